@@ -1,0 +1,71 @@
+#include "framework/boot/AppStart.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "framework/boot/BaseGameConfig.h"
+#include "framework/core/ServiceBase.h"
+#include "framework/log/Log.h"
+#include "framework/updater/Updater.h"
+
+namespace org::quorvel::framework {
+
+void AppStart::Awake() {
+    if (_instance && _instance != this) {
+        engine::Object::Destroy(gameObject());
+        return;
+    }
+    _instance = this;
+    engine::SceneManager::DontDestroyOnLoad(gameObject());
+    Init();
+}
+
+void AppStart::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void AppStart::Init() {
+    engine::Application::setTargetFrameRate(60);
+
+    gameObject()->AddComponent<Updater>();
+    // The content loader joins here once it exists.
+
+    if (!_currentAppData) {
+        engine::Debug::LogError("AppStart.Start Not find current app data for bundle = " +
+                                engine::Application::identifier());
+        return;
+    }
+
+    if (_currentAppData->IsDebug) {
+        if (_debugViewPrefab) _debugViewPrefab.Instantiate();
+        // The screenshot tool and the material check join here in debug builds once they exist.
+    }
+
+    BaseGameConfig::AppData = _currentAppData;
+    Log::Init();
+
+    if (_localizations) {
+        if (_currentAppData->Data) _currentAppData->Data->Init();
+        // Localization starts here once it exists.
+    }
+
+    const AppPlatformData& platform = engine::Application::platform() == engine::RuntimePlatform::Android
+                                          ? _currentAppData->Android
+                                          : _currentAppData->IOS;
+
+    // Analytics, when enabled, starts here.
+    if (_leaderboards) ServiceLeaderboards::Instance().Init(platform.Leaderboard);
+    // Audio, timers and local notifications start here once they exist, each behind its switch.
+
+    // Advertising waits for the remote configuration, which answers (or gives up) within a second.
+    // Until that service exists, it is treated as having given up at once.
+    OnRemoteConfigAnswered(false);
+}
+
+void AppStart::OnRemoteConfigAnswered(bool /*loaded*/) {
+    if (!_currentAppData || !_ads) return;
+    // The three ad adapters and ServiceAds start here once they exist.
+    _adsStarted = true;
+}
+
+}  // namespace org::quorvel::framework
