@@ -1,0 +1,61 @@
+#pragma once
+// Draws the frame: every enabled camera in depth order (into its target texture or the screen),
+// then the overlay passes (UI) in 2D state, then presents. Install it once at start.
+#include <functional>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Window.h"
+#include "engine/render/ImageData.h"
+
+namespace engine {
+
+using OverlayPass = std::function<void(int widthPx, int heightPx)>;
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int shadowDrawCalls = 0;
+    long long frames = 0;
+};
+
+class RenderServer : public EngineServer {
+public:
+    // Opens the window in that mode if none is open yet (Window::Open with default options) and
+    // registers the server with the engine. A second call returns the same server.
+    static RenderServer* Install(WindowMode mode);
+    // Unregisters, frees GL resources and closes the window.
+    static void Shutdown();
+    static RenderServer* Get();
+
+    // Lower order draws first. Returns a handle for RemoveOverlayPass.
+    int AddOverlayPass(int order, OverlayPass pass);
+    void RemoveOverlayPass(int handle);
+
+    // The last presented frame (row 0 at the top). In the null renderer a black image of the
+    // screen's size.
+    ImageData CaptureScreen() const;
+
+    // Renders and presents one frame now (what OnRender does).
+    void RenderFrame();
+    // Multisampling of the screen target (1 = off). Default 4 windowed, 1 headless.
+    void setMsaaSamples(int samples);
+    int msaaSamples() const { return msaaSamples_; }
+    const RenderStats& stats() const { return stats_; }
+    WindowMode mode() const { return mode_; }
+
+    void OnRender() override;
+    int order() const override { return 1000; }
+
+    ~RenderServer() override;
+
+private:
+    explicit RenderServer(WindowMode mode);
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    WindowMode mode_;
+    int msaaSamples_ = 1;
+    RenderStats stats_;
+};
+
+}  // namespace engine
