@@ -1,9 +1,29 @@
+// cornerparty: boots the first scene and runs the frame loop until the window closes.
 #include <cstdio>
+#include <ctime>
+#include <string>
 
+#include "app/CommandLine.h"
+#include "app/Platform.h"
 #include "engine/Engine.h"
 
 int main(int argc, char** argv) {
-    (void)argc; (void)argv;
-    engine::Engine::Get().RunFrames(1);
-    return 0;
+    cornerparty::Options options;
+    std::string error;
+    if (!cornerparty::ParseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "cornerparty: %s\n%s", error.c_str(), cornerparty::Usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(cornerparty::Usage(), stdout);
+        return 0;
+    }
+    engine::Random::InitState(options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr)));
+
+    cornerparty::Platform platform;
+    if (!platform.Start(options)) return 1;
+    int code = platform.RunCommand(options);
+    if (code < 0) code = platform.RunLoop(options);
+    platform.Stop();
+    return code;
 }

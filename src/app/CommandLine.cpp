@@ -1,0 +1,87 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace cornerparty {
+
+namespace {
+bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
+    const char* end = s + std::strlen(s);
+    auto [p, ec] = std::from_chars(s, end, out);
+    return ec == std::errc() && p == end && out >= lo && out <= hi;
+}
+}  // namespace
+
+const char* Usage() {
+    return "usage: cornerparty [options] [save show | save set-resource ID VALUE]\n"
+           "  --headless          run without a window (offscreen GL where rendering is needed)\n"
+           "  --frames N          run N frames of 1/60 s, then quit\n"
+           "  --seed N            seed the shared random generator\n"
+           "  --data-dir DIR      keep saved files and preferences under DIR\n"
+           "  --script FILE       run an automation script (headless, 1/60 s per frame)\n"
+           "  --list-games        print the mini-game catalogue\n"
+           "  --play NAME         start a match of the named mini-game\n"
+           "  --players N         players for --play (2 to 4, default 2)\n"
+           "  --autoplay          let scripted players play the match\n"
+           "  --help              show this text\n";
+}
+
+bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        long long n = 0;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--list-games") {
+            o.listGames = true;
+        } else if (a == "--frames") {
+            const char* v = value("--frames");
+            if (!v) return false;
+            if (!ParseInt(v, 0, 1LL << 31, n)) { error = "--frames takes a whole number >= 0"; return false; }
+            o.frames = static_cast<int>(n);
+        } else if (a == "--seed") {
+            const char* v = value("--seed");
+            if (!v) return false;
+            if (!ParseInt(v, 0, 0xFFFFFFFFLL, n)) { error = "--seed takes a whole number from 0 to 4294967295"; return false; }
+            o.seed = static_cast<unsigned>(n);
+        } else if (a == "--players") {
+            const char* v = value("--players");
+            if (!v) return false;
+            if (!ParseInt(v, 2, 4, n)) { error = "--players takes 2, 3 or 4"; return false; }
+            o.players = static_cast<int>(n);
+        } else if (a == "--data-dir") {
+            const char* v = value("--data-dir");
+            if (!v) return false;
+            o.dataDir = v;
+        } else if (a == "--script") {
+            const char* v = value("--script");
+            if (!v) return false;
+            o.script = v;
+        } else if (a == "--play") {
+            const char* v = value("--play");
+            if (!v) return false;
+            o.play = v;
+        } else if (!a.empty() && a[0] == '-') {
+            error = "unknown option " + a;
+            return false;
+        } else {
+            o.command.assign(argv + i, argv + argc);  // the rest belongs to the subcommand
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace cornerparty

@@ -1,0 +1,27 @@
+#pragma once
+// The executable's options.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cornerparty {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    int frames = -1;  // < 0: run until quit
+    std::optional<unsigned> seed;
+    std::string dataDir;
+    std::string script;
+    std::string play;
+    int players = 2;
+    bool autoplay = false;
+    bool listGames = false;
+    std::vector<std::string> command;  // a subcommand and its words, e.g. {"save", "show"}
+};
+
+// Returns false (with a message in error) when the words do not parse.
+bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error);
+const char* Usage();
+
+}  // namespace cornerparty

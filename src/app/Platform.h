@@ -1,0 +1,20 @@
+#pragma once
+// Brings up the platform layer (window, servers, storage folders), registers the scenes and runs frames.
+#include "app/CommandLine.h"
+
+namespace cornerparty {
+
+class Platform {
+public:
+    bool Start(const Options& options);
+    // Runs a one-shot subcommand; returns its exit code, or -1 when there is none to run.
+    int RunCommand(const Options& options);
+    int RunLoop(const Options& options);
+    void Stop();
+
+private:
+    bool sdlStarted_ = false;
+    void* window_ = nullptr;
+};
+
+}  // namespace cornerparty
