@@ -174,8 +174,10 @@ void Engine::EndConstruction() {
     }
 }
 
+long long Engine::frameStamp() const { return inFrame_ ? Time::frameCount() : Time::frameCount() - 1; }
+
 void Engine::ScheduleInvoke(Component* owner, const std::string& name, float delay, float rate, std::function<void()> op) {
-    invokes_.push_back({owner, owner->life(), name, delay, rate, Time::frameCount(), std::move(op)});
+    invokes_.push_back({owner, owner->life(), name, delay, rate, frameStamp(), std::move(op)});
 }
 
 void Engine::CancelInvokes(const Component* owner, const std::string* name) {
@@ -190,6 +192,7 @@ bool Engine::HasInvoke(const Component* owner, const std::string* name) const {
 }
 
 void Engine::StepInvokes() {
+    if (Time::timeScale() == 0.0f) return;  // named calls wait while the game is paused
     const float dt = Time::deltaTime();
     const std::size_t n = invokes_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -248,6 +251,7 @@ void Engine::Frame(float dt) {
     Time::unscaledTime_ += dt;
     Time::time_ += Time::deltaTime_;
 
+    inFrame_ = true;
     SceneManager::ProcessOperations();
     for (EngineServer* s : servers_) Guard("server frame start", [s] { s->OnFrameStart(); });
 
@@ -261,6 +265,7 @@ void Engine::Frame(float dt) {
                            delayedDestroys_.end());
 
     RunFixedSteps();
+    for (EngineServer* s : servers_) Guard("server after fixed steps", [s] { s->OnAfterFixedSteps(); });
     RunStarts();
     ForEachLive([](Component* c) { c->Update(); });
     routines_.Step(RoutinePhase::AfterUpdate);
@@ -272,6 +277,7 @@ void Engine::Frame(float dt) {
     for (EngineServer* s : servers_) Guard("server frame end", [s] { s->OnFrameEnd(); });
     FlushDestroyed();
     ++Time::frameCount_;
+    inFrame_ = false;
 }
 
 void Engine::RunFrames(int count, float dt) {

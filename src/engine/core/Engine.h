@@ -21,6 +21,8 @@ public:
     virtual ~EngineServer() = default;
     virtual void OnFrameStart() {}
     virtual void OnFixedStep(float /*dt*/) {}
+    // After the frame's fixed steps (none on some frames), before Start and Update.
+    virtual void OnAfterFixedSteps() {}
     virtual void OnAfterUpdate() {}
     virtual void OnRender() {}
     virtual void OnFrameEnd() {}
@@ -47,6 +49,10 @@ public:
 
     RoutineScheduler& routines() { return routines_; }
     long long fixedStepCount() const { return fixedSteps_; }
+    // The frame a wait begun now counts from: the running frame, or the last one between frames.
+    long long frameStamp() const;
+    // Game time not yet simulated by a fixed step, in [0, fixedDeltaTime).
+    float fixedStepRemainder() const { return fixedAccumulator_; }
     std::size_t objectCount() const { return objects_.size(); }
     std::size_t liveComponentCount() const;
 
@@ -102,6 +108,7 @@ private:
     std::vector<GameObject*> constructed_;
     RoutineScheduler routines_;
     int constructionDepth_ = 0;
+    bool inFrame_ = false;
     int liveHoles_ = 0;
     float fixedAccumulator_ = 0.0f;
     long long fixedSteps_ = 0;

@@ -10,7 +10,7 @@
 namespace engine {
 
 namespace detail {
-long long CurrentFrameStamp() { return Time::frameCount(); }
+long long CurrentFrameStamp() { return Engine::Get().frameStamp(); }
 long long CurrentFixedStamp() { return Engine::Get().fixedStepCount(); }
 }  // namespace detail
 
