@@ -1,0 +1,38 @@
+#pragma once
+// The analytics service: every event becomes one JSON line (name, parameters, time) appended to
+// "analytics.jsonl" in the storage folder. Lines are buffered and written at the end of each frame
+// or when the buffer grows, so logging an event never waits on the disk.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace org::quorvel::framework::services {
+
+struct AnalyticsParameter {
+    std::string name;
+    bool isNumber = false;
+    std::int64_t number = 0;
+    std::string text;
+};
+
+class AnalyticsSink {
+public:
+    static constexpr std::string_view FILENAME = "analytics.jsonl";
+    static constexpr std::size_t FLUSH_BYTES = 64 * 1024;
+
+    static AnalyticsSink& Instance();
+
+    // parameters null: the event has no parameter list.
+    void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>* parameters);
+    // Appends the buffered lines to the file; a failed write drops them (logged once).
+    void Flush();
+    std::size_t PendingBytes() const { return _buffer.size(); }
+
+private:
+    AnalyticsSink();
+    std::string _buffer;
+    bool _failureLogged = false;
+};
+
+}  // namespace org::quorvel::framework::services

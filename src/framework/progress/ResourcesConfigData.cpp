@@ -1,0 +1,43 @@
+#include "framework/progress/ResourcesConfigData.h"
+
+#include <nlohmann/json.hpp>
+
+const ResourceConfig* ResourcesConfigData::Find(std::string_view id) const {
+    for (const auto& r : Resources) {
+        if (r.Id == id) return &r;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<ResourcesConfigData> ResourcesConfigData::LoadDefault() {
+    return org::quorvel::framework::services::ServiceSaveData::LoadJsonResource<ResourcesConfigData>(RESOURCE_FILE);
+}
+
+std::string org::quorvel::framework::services::JsonRecord<ResourcesConfigData>::Write(const ResourcesConfigData& data) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& r : data.Resources) {
+        nlohmann::ordered_json e{{"Id", r.Id}};
+        if (!r.SpriteName.empty()) e["Sprite"] = r.SpriteName;
+        e["DefaultValue"] = r.DefaultValue;
+        list.push_back(std::move(e));
+    }
+    return nlohmann::ordered_json{{"Resources", std::move(list)}}.dump(2);
+}
+
+bool org::quorvel::framework::services::JsonRecord<ResourcesConfigData>::Read(std::string_view json, ResourcesConfigData& out) {
+    nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("Resources") || !j["Resources"].is_array()) return false;
+    out.Resources.clear();
+    try {
+        for (const auto& e : j["Resources"]) {
+            ResourceConfig r;
+            r.Id = e.at("Id").get<std::string>();
+            r.SpriteName = e.value("Sprite", std::string());
+            r.DefaultValue = e.value("DefaultValue", 0);
+            out.Resources.push_back(std::move(r));
+        }
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+    return true;
+}
