@@ -1,0 +1,67 @@
+#pragma once
+// Mixes every playing source into one stereo float stream. With a device, SDL's audio thread
+// pulls it; silent mode has no device and consumes the stream at the frame's real time, so
+// playback still ends on time. Tests may pull samples themselves with Mix().
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class AudioSource;
+struct AudioVoice;
+
+enum class AudioMode { Device, Silent };
+
+class AudioServer final : public EngineServer {
+public:
+    static constexpr int kDefaultRate = 44100;
+
+    static AudioServer& Get();
+    // Device mode opens the default output (the dummy driver when the application is headless)
+    // and falls back to silent mode, with a logged error, when there is none. False on fallback.
+    static bool Install(AudioMode mode = AudioMode::Device);
+    static void Shutdown();
+
+    bool installed() const { return installed_; }
+    AudioMode mode() const { return mode_; }
+    bool hasDevice() const { return device_ != 0; }
+    int outputRate() const { return rate_; }
+    float masterVolume() const { return masterVolume_.load(std::memory_order_relaxed); }
+    void setMasterVolume(float v) { masterVolume_.store(v < 0.0f ? 0.0f : v, std::memory_order_relaxed); }
+
+    // Adds the next frames of the mix to nothing: out is overwritten with interleaved stereo.
+    void Mix(float* out, int frames);
+    std::size_t playingVoiceCount() const;
+    void StopAll();
+
+    void OnFrameEnd() override;
+    int order() const override { return 100; }
+
+private:
+    friend class AudioSource;
+    AudioServer() = default;
+    void MixLocked(float* out, int frames);
+    void AddSource(AudioSource* s);
+    void RemoveSource(AudioSource* s);
+    static void Callback(void* user, unsigned char* stream, int len);
+
+    mutable std::mutex mutex_;
+    std::vector<std::shared_ptr<AudioVoice>> voices_;  // under mutex_
+    std::vector<AudioSource*> sources_;                // main thread only
+    std::vector<float> scratch_;
+    std::atomic<float> masterVolume_{1.0f};
+    double pendingFrames_ = 0.0;
+    unsigned device_ = 0;
+    int rate_ = kDefaultRate;
+    AudioMode mode_ = AudioMode::Silent;
+    bool installed_ = false;
+    bool ownsAudioSubsystem_ = false;
+    bool ownsControllerSubsystem_ = false;
+};
+
+}  // namespace engine
