@@ -14,8 +14,9 @@ namespace engine {
 class AnimatorSystem final : public EngineServer {
 public:
     static AnimatorSystem& Get() {
-        static AnimatorSystem system;
-        return system;
+        // Never destroyed: animators may still be torn down by the engine at process exit.
+        static AnimatorSystem* system = new AnimatorSystem();
+        return *system;
     }
     void Add(Animator* a) {
         Engine::Get().AddServer(this);  // no-op when already there
