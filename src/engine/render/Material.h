@@ -5,9 +5,9 @@
 //
 // Toon properties (defaults in brackets): "_Steps" band count [3], "_StpSmooth" band edge
 // softness [0.04], "_Segmented" 1 = bands, 0 = smooth [1], "_Offset" shifts the light [0.1],
-// "_MinLight"/"_MaxLight" darkest and brightest band [0.55 / 1.0], "_Lumin" overall gain [1],
+// "_MinLight"/"_MaxLight" darkest and brightest band [0.45 / 0.85], "_Lumin" overall gain [1],
 // "_AmbientCol" ambient strength [1], "_ShnColor" rim colour [white], "_ShnIntense" rim strength
-// [0.35], "_ShnRange" rim width [0.3], "_ShnSmooth" rim softness [0.1], "_ShnOverlap" rim on
+// [0.25], "_ShnRange" rim width [0.3], "_ShnSmooth" rim softness [0.1], "_ShnOverlap" rim on
 // the shadowed side 0..1 [0.3], "_Clipped" alpha cut-off, 0 = off [0].
 #include <map>
 #include <memory>

@@ -50,6 +50,7 @@ public:
     ~RenderServer() override;
 
 private:
+    friend class Camera;
     explicit RenderServer(WindowMode mode);
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -9,7 +9,7 @@ public:
     // Hemisphere ambient: sky colour from above, ground colour from below.
     static inline Color ambientSkyColor{0.62f, 0.66f, 0.78f, 1.0f};
     static inline Color ambientGroundColor{0.42f, 0.38f, 0.36f, 1.0f};
-    static inline float ambientIntensity = 0.55f;
+    static inline float ambientIntensity = 0.35f;
 
     // Linear fog by view depth.
     static inline bool fog = false;

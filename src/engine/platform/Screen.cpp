@@ -1,0 +1,32 @@
+#include "engine/platform/Screen.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Rect Screen::safeArea() {
+    float l = std::clamp(insetLeft_, 0.0f, static_cast<float>(width_));
+    float r = std::clamp(insetRight_, 0.0f, static_cast<float>(width_) - l);
+    float b = std::clamp(insetBottom_, 0.0f, static_cast<float>(height_));
+    float t = std::clamp(insetTop_, 0.0f, static_cast<float>(height_) - b);
+    return {l, b, width_ - l - r, height_ - b - t};
+}
+
+void Screen::SetResolution(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    ++version_;
+}
+
+void Screen::SetSafeAreaInsets(float left, float bottom, float right, float top) {
+    insetLeft_ = std::max(0.0f, left);
+    insetBottom_ = std::max(0.0f, bottom);
+    insetRight_ = std::max(0.0f, right);
+    insetTop_ = std::max(0.0f, top);
+    ++version_;
+}
+
+}  // namespace engine

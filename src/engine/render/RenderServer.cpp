@@ -1,0 +1,634 @@
+#include "engine/render/RenderServer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/GLState.h"
+#include "engine/render/gl/ShaderProgram.h"
+
+namespace engine {
+
+namespace {
+#include "engine/render/Shaders.inc"
+
+RenderServer* gServer = nullptr;
+
+struct Plane4 {
+    Vector3 n;
+    float d;
+};
+
+// Frustum planes of a view-projection matrix (pointing inwards).
+std::array<Plane4, 6> FrustumPlanes(const Matrix4x4& m) {
+    auto row = [&](int r) { return Vector4{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
+    Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    auto mk = [](Vector4 v) {
+        Vector3 n{v.x, v.y, v.z};
+        float len = n.magnitude();
+        return Plane4{n / len, v.w / len};
+    };
+    auto add = [](Vector4 a, Vector4 b) { return Vector4{a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; };
+    auto sub = [](Vector4 a, Vector4 b) { return Vector4{a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; };
+    return {mk(add(r3, r0)), mk(sub(r3, r0)), mk(add(r3, r1)), mk(sub(r3, r1)), mk(add(r3, r2)), mk(sub(r3, r2))};
+}
+
+bool BoxInFrustum(const std::array<Plane4, 6>& planes, const Bounds& b) {
+    for (const auto& p : planes) {
+        float r = std::fabs(p.n.x) * b.extents.x + std::fabs(p.n.y) * b.extents.y + std::fabs(p.n.z) * b.extents.z;
+        if (Vector3::Dot(p.n, b.center) + p.d < -r) return false;
+    }
+    return true;
+}
+
+// A right-handed view matrix looking along dir from eye (GL convention, -z forward).
+Matrix4x4 LookAlong(Vector3 eye, Vector3 dir) {
+    Vector3 f = dir.normalized();
+    Vector3 up = std::fabs(f.y) > 0.99f ? Vector3::forward() : Vector3::up();
+    Vector3 r = Vector3::Cross(f, up).normalized();
+    Vector3 u = Vector3::Cross(r, f);
+    Matrix4x4 v;
+    v.at(0, 0) = r.x; v.at(0, 1) = r.y; v.at(0, 2) = r.z; v.at(0, 3) = -Vector3::Dot(r, eye);
+    v.at(1, 0) = u.x; v.at(1, 1) = u.y; v.at(1, 2) = u.z; v.at(1, 3) = -Vector3::Dot(u, eye);
+    v.at(2, 0) = -f.x; v.at(2, 1) = -f.y; v.at(2, 2) = -f.z; v.at(2, 3) = Vector3::Dot(f, eye);
+    return v;
+}
+
+float Det3(const Matrix4x4& m) {
+    return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
+float Prop(const Material& m, const char* name, float def) {
+    auto it = m.floats().find(name);
+    return it == m.floats().end() ? def : it->second;
+}
+
+Color PropColor(const Material& m, const char* name, Color def) {
+    auto it = m.colors().find(name);
+    return it == m.colors().end() ? def : it->second;
+}
+
+Vector3 Rgb(Color c, float k = 1.0f) { return {c.r * k, c.g * k, c.b * k}; }
+
+bool LayerVisible(int mask, const GameObject* go) {
+    int layer = go->layer();
+    return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u);
+}
+}  // namespace
+
+struct RenderServer::Impl {
+    gl::ShaderProgram toon, unlit, depth;
+    bool programsOk = false;
+
+    // The screen target: single-sample colour texture (what is presented and captured), plus an
+    // optional multisampled buffer drawn into and resolved at the end of the frame.
+    unsigned int fbo = 0, colorTex = 0, depthRb = 0;
+    unsigned int msFbo = 0, msColorRb = 0, msDepthRb = 0;
+    int width = 0, height = 0, samples = 1;
+    bool haveFrame = false;
+
+    unsigned int shadowFbo = 0, shadowTex = 0;
+    int shadowRes = 0;
+
+    struct Pass {
+        int handle;
+        int order;
+        OverlayPass fn;
+    };
+    std::vector<Pass> passes;
+    int nextHandle = 1;
+
+    struct Item {
+        Renderer* r;
+        Mesh* mesh;
+        Material* mat;
+        int submesh;
+        Matrix4x4 model;
+        float dist;
+    };
+    std::vector<Item> opaque, transparent;
+
+    RenderStats* stats = nullptr;
+
+    bool Init() {
+        programsOk = toon.Build("Toon", kMeshVS, kToonFS) && unlit.Build("Unlit", kMeshVS, kUnlitFS) &&
+                     depth.Build("ShadowDepth", kDepthVS, kDepthFS);
+        return programsOk;
+    }
+
+    void FreeScreen() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (colorTex) glDeleteTextures(1, &colorTex);
+        if (depthRb) glDeleteRenderbuffers(1, &depthRb);
+        if (msFbo) glDeleteFramebuffers(1, &msFbo);
+        if (msColorRb) glDeleteRenderbuffers(1, &msColorRb);
+        if (msDepthRb) glDeleteRenderbuffers(1, &msDepthRb);
+        fbo = colorTex = depthRb = msFbo = msColorRb = msDepthRb = 0;
+        width = height = 0;
+        haveFrame = false;
+    }
+
+    void FreeAll() {
+        FreeScreen();
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTex) glDeleteTextures(1, &shadowTex);
+        shadowFbo = shadowTex = 0;
+        shadowRes = 0;
+        toon.Release();
+        unlit.Release();
+        depth.Release();
+    }
+
+    void EnsureScreen(int w, int h, int s) {
+        if (w == width && h == height && s == samples && fbo) return;
+        FreeScreen();
+        width = w;
+        height = h;
+        samples = s;
+        glGenTextures(1, &colorTex);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, colorTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenRenderbuffers(1, &depthRb);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Debug::LogError("RenderServer: screen target incomplete");
+        if (s > 1) {
+            glGenRenderbuffers(1, &msColorRb);
+            glBindRenderbuffer(GL_RENDERBUFFER, msColorRb);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+            glGenRenderbuffers(1, &msDepthRb);
+            glBindRenderbuffer(GL_RENDERBUFFER, msDepthRb);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH24_STENCIL8, w, h);
+            glGenFramebuffers(1, &msFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColorRb);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepthRb);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                Debug::LogError("RenderServer: multisampled target incomplete; drawing without it");
+                glDeleteFramebuffers(1, &msFbo);
+                msFbo = 0;
+                samples = 1;
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    unsigned int drawFbo() const { return msFbo ? msFbo : fbo; }
+
+    void EnsureShadowMap(int res) {
+        if (res == shadowRes && shadowFbo) return;
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTex) glDeleteTextures(1, &shadowTex);
+        shadowRes = res;
+        glGenTextures(1, &shadowTex);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, res, res, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Debug::LogError("RenderServer: shadow map incomplete");
+    }
+
+    static Light* MainLight(std::vector<Light*>& extras) {
+        Light* best = nullptr;
+        for (Light* l : Light::all()) {
+            if (!l->isActiveAndEnabled()) continue;
+            if (!best || (l->shadows != LightShadows::None && best->shadows == LightShadows::None) ||
+                ((l->shadows != LightShadows::None) == (best->shadows != LightShadows::None) && l->intensity > best->intensity))
+                best = l;
+        }
+        for (Light* l : Light::all())
+            if (l != best && l->isActiveAndEnabled() && extras.size() < 2) extras.push_back(l);
+        return best;
+    }
+
+    // Renders the shadow map for this camera; returns the light's view-projection (or false).
+    bool ShadowPass(Camera& cam, Light& light, Matrix4x4& lightVP, float& texelWorld) {
+        float far = std::min(cam.farClipPlane, RenderSettings::shadowDistance);
+        float near = cam.nearClipPlane;
+        if (far <= near) return false;
+        // Bounding sphere of the frustum slice that receives shadows.
+        Matrix4x4 invVP = (cam.projectionMatrix() * cam.worldToCameraMatrix()).inverse();
+        Vector3 corners[8];
+        Vector3 camPos = cam.transform()->position(), fwd = cam.transform()->forward();
+        int k = 0;
+        for (int z = 0; z < 2; ++z)
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 2; ++x) {
+                    Vector3 nearP = invVP.MultiplyPoint({x * 2.0f - 1, y * 2.0f - 1, -1});
+                    Vector3 farP = invVP.MultiplyPoint({x * 2.0f - 1, y * 2.0f - 1, 1});
+                    float dn = Vector3::Dot(nearP - camPos, fwd), df = Vector3::Dot(farP - camPos, fwd);
+                    float want = z ? far : near;
+                    float t = std::fabs(df - dn) > 1e-6f ? (want - dn) / (df - dn) : 0.0f;
+                    corners[k++] = nearP + (farP - nearP) * t;
+                }
+        Vector3 center;
+        for (auto& c : corners) center += c;
+        center /= 8.0f;
+        float radius = 0;
+        for (auto& c : corners) radius = std::max(radius, Vector3::Distance(c, center));
+        radius = std::ceil(radius * 16.0f) / 16.0f;  // steady size while the camera turns
+
+        Vector3 dir = light.transform()->forward();
+        int res = std::max(256, RenderSettings::shadowResolution);
+        texelWorld = 2 * radius / res;
+        // Snap the centre to whole texels in light space so edges do not shimmer as the camera moves.
+        Matrix4x4 lv0 = LookAlong(Vector3::zero(), dir);
+        Vector3 lc = lv0.MultiplyPoint3x4(center);
+        lc.x = std::floor(lc.x / texelWorld) * texelWorld;
+        lc.y = std::floor(lc.y / texelWorld) * texelWorld;
+        center = lv0.inverse().MultiplyPoint3x4(lc);
+
+        // Casters may stand outside the sphere towards the light; extend the depth range to them.
+        float back = radius;
+        std::vector<Renderer*> casters;
+        for (Renderer* r : Renderer::all()) {
+            if (r->shadowCastingMode == ShadowCastingMode::Off || !r->isVisible()) continue;
+            if (!LayerVisible(light.cullingMask, r->gameObject())) continue;
+            Bounds b = r->bounds();
+            Vector3 rel = b.center - center;
+            float along = Vector3::Dot(rel, dir);
+            Vector3 side = rel - dir * along;
+            if (side.magnitude() > radius + b.extents.magnitude()) continue;
+            if (along - b.extents.magnitude() > radius) continue;  // entirely beyond the slice
+            back = std::max(back, -along + b.extents.magnitude());
+            casters.push_back(r);
+        }
+        if (casters.empty()) return false;
+        Vector3 eye = center - dir * back;
+        Matrix4x4 view = LookAlong(eye, dir);
+        Matrix4x4 proj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, back + radius);
+        lightVP = proj * view;
+
+        EnsureShadowMap(res);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, res, res);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        depth.Use();
+        depth.SetMatrix("uLightVP", lightVP);
+        for (Renderer* r : casters) {
+            Mesh* mesh = r->renderMesh();
+            if (!mesh->BindForDraw()) continue;
+            depth.SetMatrix("uModel", r->renderMatrix());
+            int n = std::max(1, std::min(mesh->subMeshCount(), static_cast<int>(r->sharedMaterials().size())));
+            for (int i = 0; i < n; ++i) {
+                mesh->DrawSubmesh(i);
+                ++stats->shadowDrawCalls;
+            }
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        return true;
+    }
+
+    const Material* lastMat = nullptr;
+
+    void ApplyMaterial(gl::ShaderProgram& p, const Material& m) {
+        p.SetColor("_Color", m.color());
+        Texture* tex = m.mainTexture().get();
+        unsigned int id = tex && tex->glId() ? tex->glId() : Texture2D::white()->glId();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, id);
+        Vector2 s = m.mainTextureScale(), o = m.mainTextureOffset();
+        p.SetVec4("uTexST", {s.x, s.y, o.x, o.y});
+        p.SetFloat("_Clipped", Prop(m, "_Clipped", 0.0f));
+        if (&p != &toon) return;
+        p.SetFloat("_Steps", Prop(m, "_Steps", 3.0f));
+        p.SetFloat("_StpSmooth", Prop(m, "_StpSmooth", 0.04f));
+        p.SetFloat("_Segmented", Prop(m, "_Segmented", 1.0f));
+        p.SetFloat("_Offset", Prop(m, "_Offset", 0.1f));
+        p.SetFloat("_MinLight", Prop(m, "_MinLight", 0.45f));
+        p.SetFloat("_MaxLight", Prop(m, "_MaxLight", 0.85f));
+        p.SetFloat("_Lumin", Prop(m, "_Lumin", 1.0f));
+        p.SetFloat("_AmbientCol", Prop(m, "_AmbientCol", 1.0f));
+        p.SetColor("_ShnColor", PropColor(m, "_ShnColor", Color::white()));
+        p.SetFloat("_ShnIntense", Prop(m, "_ShnIntense", 0.25f));
+        p.SetFloat("_ShnRange", Prop(m, "_ShnRange", 0.3f));
+        p.SetFloat("_ShnSmooth", Prop(m, "_ShnSmooth", 0.1f));
+        p.SetFloat("_ShnOverlap", Prop(m, "_ShnOverlap", 0.3f));
+    }
+
+    void RenderCamera(Camera& cam) {
+        unsigned int target;
+        if (cam.targetTexture()) {
+            if (!cam.targetTexture()->framebufferId()) return;
+            target = cam.targetTexture()->framebufferId();
+        } else {
+            target = drawFbo();
+        }
+        ++stats->cameras;
+        Rect pr = cam.pixelRect();
+        if (pr.width < 1 || pr.height < 1) return;
+
+        // Lights and the shadow map first (it rebinds the framebuffer).
+        std::vector<Light*> extras;
+        Light* light = MainLight(extras);
+        Matrix4x4 lightVP;
+        float texel = 0;
+        int shadowMode = 0;
+        if (light && light->shadows != LightShadows::None && ShadowPass(cam, *light, lightVP, texel))
+            shadowMode = light->shadows == LightShadows::Soft ? 2 : 1;
+
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        int x = static_cast<int>(pr.x), y = static_cast<int>(pr.y);
+        int w = static_cast<int>(pr.width), h = static_cast<int>(pr.height);
+        glViewport(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        switch (cam.clearFlags) {
+            case CameraClearFlags::Skybox:
+            case CameraClearFlags::SolidColor: gl::Clear(cam.backgroundColor, true, true); break;
+            case CameraClearFlags::Depth: gl::Clear({}, false, true); break;
+            case CameraClearFlags::Nothing: break;
+        }
+
+        Matrix4x4 view = cam.worldToCameraMatrix();
+        Matrix4x4 vp = cam.projectionMatrix() * view;
+        auto planes = FrustumPlanes(vp);
+        Vector3 camPos = cam.transform()->position();
+        Vector3 camFwd = cam.transform()->forward();
+
+        opaque.clear();
+        transparent.clear();
+        for (Renderer* r : Renderer::all()) {
+            if (!r->isVisible() || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
+            if (!LayerVisible(cam.cullingMask, r->gameObject())) continue;
+            Mesh* mesh = r->renderMesh();
+            Matrix4x4 model = r->renderMatrix();
+            Bounds b = mesh->bounds().Transformed(model);
+            if (!BoxInFrustum(planes, b)) continue;
+            float dist = Vector3::Dot(b.center - camPos, camFwd);
+            const auto& mats = r->sharedMaterials();
+            for (int i = 0; i < static_cast<int>(mats.size()); ++i) {
+                if (!mats[i]) continue;
+                Item it{r, mesh, mats[i].get(), std::min(i, std::max(0, mesh->subMeshCount() - 1)), model, dist};
+                (mats[i]->transparent() ? transparent : opaque).push_back(it);
+            }
+        }
+        std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+            int qa = a.mat->renderQueue(), qb = b.mat->renderQueue();
+            if (qa != qb) return qa < qb;
+            return a.mat->shader() < b.mat->shader();
+        });
+        std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
+            int qa = a.mat->renderQueue(), qb = b.mat->renderQueue();
+            if (qa != qb) return qa < qb;
+            return a.dist > b.dist;
+        });
+
+        // Frame-wide uniforms for both programs.
+        Vector3 lightDir = light ? -light->transform()->forward() : Vector3{0.3f, 0.8f, -0.5f}.normalized();
+        Vector3 lightCol = light ? Rgb(light->color, light->intensity) : Vector3{0, 0, 0};
+        for (gl::ShaderProgram* p : {&toon, &unlit}) {
+            p->Use();
+            p->SetMatrix("uViewProj", vp);
+            p->SetMatrix("uView", view);
+            p->SetInt("_MainTex", 0);
+            if (p != &toon) continue;
+            p->SetVec3("uCameraPos", camPos);
+            p->SetVec3("uLightDir", lightDir);
+            p->SetVec3("uLightColor", lightCol);
+            int ne = static_cast<int>(extras.size());
+            p->SetInt("uExtraLights", ne);
+            for (int i = 0; i < ne; ++i) {
+                std::string d = "uExtraDir[" + std::to_string(i) + "]";
+                std::string c = "uExtraColor[" + std::to_string(i) + "]";
+                p->SetVec3(d.c_str(), -extras[i]->transform()->forward());
+                p->SetVec3(c.c_str(), Rgb(extras[i]->color, extras[i]->intensity));
+            }
+            p->SetVec3("uAmbientSky", Rgb(RenderSettings::ambientSkyColor, RenderSettings::ambientIntensity));
+            p->SetVec3("uAmbientGround", Rgb(RenderSettings::ambientGroundColor, RenderSettings::ambientIntensity));
+            p->SetInt("uFog", RenderSettings::fog ? 1 : 0);
+            p->SetVec3("uFogColor", Rgb(RenderSettings::fogColor));
+            p->SetVec2("uFogRange", {RenderSettings::fogStartDistance, RenderSettings::fogEndDistance});
+            p->SetInt("uShadowMap", 1);
+            p->SetInt("uShadowMode", shadowMode);
+            p->SetMatrix("uShadowVP", lightVP);
+            p->SetFloat("uShadowStrength", light ? Mathf::Clamp01(light->shadowStrength) : 0.0f);
+            p->SetFloat("uShadowBias", light ? light->shadowBias * 0.01f : 0.0f);
+            p->SetFloat("uShadowNormalOffset", light ? light->shadowNormalBias * texel * 3.0f : 0.0f);
+            p->SetVec2("uShadowTexel", {1.0f / std::max(1, shadowRes), 1.0f / std::max(1, shadowRes)});
+        }
+        Texture2D::white();  // made before the shadow map is bound, as creation binds textures
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowMode ? shadowTex : 0);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        DrawItems(opaque, shadowMode);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawItems(transparent, shadowMode);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        glFrontFace(GL_CW);
+        glBindVertexArray(0);
+    }
+
+    void DrawItems(std::vector<Item>& items, int shadowMode) {
+        gl::ShaderProgram* current = nullptr;
+        lastMat = nullptr;
+        Mesh* lastMesh = nullptr;
+        for (Item& it : items) {
+            gl::ShaderProgram* p = it.mat->shader() && it.mat->shader()->kind() == ShaderKind::Unlit ? &unlit : &toon;
+            if (p != current) {
+                p->Use();
+                current = p;
+                lastMat = nullptr;
+            }
+            if (it.mat != lastMat) {
+                ApplyMaterial(*p, *it.mat);
+                lastMat = it.mat;
+            }
+            if (p == &toon) p->SetInt("uShadowMode", it.r->receiveShadows ? shadowMode : 0);
+            if (it.mesh != lastMesh) {
+                if (!it.mesh->BindForDraw()) continue;
+                lastMesh = it.mesh;
+            }
+            p->SetMatrix("uModel", it.model);
+            p->SetMatrix("uNormalMatrix", it.model.inverse().transpose());
+            // Our front faces are clockwise on screen; a mirroring scale flips that.
+            glFrontFace(Det3(it.model) < 0 ? GL_CCW : GL_CW);
+            it.mesh->DrawSubmesh(it.submesh);
+            ++stats->drawCalls;
+        }
+    }
+};
+
+RenderServer::RenderServer(WindowMode mode) : impl_(std::make_unique<Impl>()), mode_(mode) {
+    impl_->stats = &stats_;
+    msaaSamples_ = mode == WindowMode::Windowed ? 4 : 1;
+    if (gl::Available() && !impl_->Init()) Debug::LogError("RenderServer: built-in shaders failed; nothing will be drawn");
+}
+
+RenderServer::~RenderServer() {
+    if (gl::Available()) impl_->FreeAll();
+}
+
+RenderServer* RenderServer::Install(WindowMode mode) {
+    if (gServer) return gServer;
+    if (!Window::isOpen()) {
+        WindowOptions o;
+        o.width = Screen::width();
+        o.height = Screen::height();
+        Window::Open(mode, o);
+    }
+    gServer = new RenderServer(Window::mode());
+    Engine::Get().AddServer(gServer);
+    return gServer;
+}
+
+void RenderServer::Shutdown() {
+    if (!gServer) return;
+    Engine::Get().RemoveServer(gServer);
+    delete gServer;
+    gServer = nullptr;
+    Window::Close();
+}
+
+RenderServer* RenderServer::Get() { return gServer; }
+
+int RenderServer::AddOverlayPass(int order, OverlayPass pass) {
+    int h = impl_->nextHandle++;
+    auto& ps = impl_->passes;
+    auto pos = std::upper_bound(ps.begin(), ps.end(), order, [](int o, const Impl::Pass& p) { return o < p.order; });
+    ps.insert(pos, Impl::Pass{h, order, std::move(pass)});
+    return h;
+}
+
+void RenderServer::RemoveOverlayPass(int handle) {
+    auto& ps = impl_->passes;
+    ps.erase(std::remove_if(ps.begin(), ps.end(), [&](const Impl::Pass& p) { return p.handle == handle; }), ps.end());
+}
+
+void RenderServer::setMsaaSamples(int samples) { msaaSamples_ = std::clamp(samples, 1, 8); }
+
+void RenderServer::OnRender() { RenderFrame(); }
+
+void RenderServer::RenderFrame() {
+    ++stats_.frames;
+    stats_.cameras = stats_.drawCalls = stats_.shadowDrawCalls = 0;
+    if (!gl::Available() || !impl_->programsOk) return;
+    Impl& im = *impl_;
+    int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+    im.EnsureScreen(w, h, msaaSamples_);
+
+    std::vector<Camera*> cams;
+    for (Camera* c : Camera::allCameras())
+        if (c->isActiveAndEnabled()) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    bool screenDrawn = false;
+    for (Camera* c : cams)
+        if (!c->targetTexture()) screenDrawn = true;
+    if (!screenDrawn) {
+        glBindFramebuffer(GL_FRAMEBUFFER, im.drawFbo());
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        gl::Clear(Color::black());
+    }
+    for (Camera* c : cams) Engine::Guard("Camera render", [&] { im.RenderCamera(*c); });
+
+    glBindFramebuffer(GL_FRAMEBUFFER, im.drawFbo());
+    auto passes = im.passes;  // a pass may add or remove passes
+    for (auto& p : passes) {
+        gl::Reset2D(w, h);
+        Engine::Guard("Overlay pass", [&] { p.fn(w, h); });
+        glBindFramebuffer(GL_FRAMEBUFFER, im.drawFbo());
+    }
+
+    if (im.msFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, im.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, im.fbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (mode_ == WindowMode::Windowed) {
+        int dw = Window::drawableWidth(), dh = Window::drawableHeight();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, im.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        Window::Swap();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glFlush();
+    }
+    im.haveFrame = true;
+}
+
+ImageData RenderServer::CaptureScreen() const {
+    const Impl& im = *impl_;
+    if (!gl::Available() || !im.fbo || !im.haveFrame) {
+        return ImageData(std::max(1, Screen::width()), std::max(1, Screen::height()), Color32(0, 0, 0, 255));
+    }
+    ImageData img(im.width, im.height);
+    GLint prev = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &prev);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, im.fbo);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, im.width, im.height, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(prev));
+    img.FlipVertically();
+    // The screen is opaque even where overlays left alpha below one.
+    for (std::size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+    return img;
+}
+
+void Camera::Render() {
+    if (!gServer || !gl::Available()) return;
+    RenderServer::Impl& im = *gServer->impl_;
+    if (!im.programsOk) return;
+    if (!targetTexture()) im.EnsureScreen(std::max(1, Screen::width()), std::max(1, Screen::height()), gServer->msaaSamples_);
+    GLint prev = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    Engine::Guard("Camera render", [&] { im.RenderCamera(*this); });
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
+}
+
+}  // namespace engine
