@@ -257,7 +257,7 @@ TEST(GameSoundsTest, CommittedSoundsLoadShortAndLevelled) {
         for (float v : clip->data()) peak = std::max(peak, std::fabs(v));
         EXPECT_LE(peak, 0.96f) << s.id;
         const float rms = SynthSound::LoudestRms(clip->data(), clip->frequency());
-        EXPECT_NEAR(rms, s.music ? 0.12f : 0.2f, 0.01f) << s.id;
+        EXPECT_NEAR(rms, 0.2f, 0.01f) << s.id;
     }
 }
 

@@ -160,11 +160,11 @@ int main(int argc, char** argv) {
         std::function<SynthSound()> make;
         float targetRms;
     };
-    // Short effects share one level; the bed sits below them.
+    // One loudness for every file; the music group's volume sets the bed's level in the game.
     const std::vector<Entry> sounds = {
         {"coin", Coin, 0.2f},           {"coin2", Coin2, 0.2f},         {"click", Click, 0.2f},
         {"ui_click", UiClick, 0.2f},    {"spinArrow", SpinArrow, 0.2f}, {"spinPrize", SpinPrize, 0.2f},
-        {"win", Win, 0.2f},             {"music", Music, 0.12f},
+        {"win", Win, 0.2f},             {"music", Music, 0.2f},
     };
     int failures = 0;
     for (const Entry& e : sounds) {
