@@ -1,6 +1,14 @@
 #pragma once
 // An authored state machine as plain data: states playing clips, parameters, and transitions
 // between states (or from any state) on conditions, exit times and blend durations.
+//
+//   auto ctrl = std::make_shared<AnimatorController>("menu");
+//   ctrl->AddState("idle");
+//   ctrl->AddState("show", showClip);
+//   ctrl->AddTrigger("show");
+//   ctrl->AddAnyStateTransition("show").If("show").NoSelf();
+//
+// A transition with neither conditions nor exit time waits for the end of its source state.
 #include <deque>
 #include <memory>
 #include <string>
