@@ -213,6 +213,17 @@ TEST_F(AudioTest, SilentModeEndsSoundsAtFrameTime) {
     EXPECT_FALSE(s->isPlaying());
 }
 
+TEST(AudioWithoutInstallTest, SourcesStillEndOnTime) {
+    Engine::Get().Reset();
+    AudioServer::Shutdown();
+    auto* s = GameObject::Create("speaker")->AddComponent<AudioSource>();
+    s->clip = Constant(0.5f, 0.05f);
+    s->Play();
+    Engine::Get().RunFrames(4, 1.0f / 60.0f);
+    EXPECT_FALSE(s->isPlaying());
+    Engine::Get().Reset();
+}
+
 TEST_F(AudioTest, BadClipsAreRejected) {
     EXPECT_EQ(AudioClip::Create("odd", {0.1f, 0.2f, 0.3f}, 2, kRate), nullptr);
     EXPECT_EQ(AudioClip::Create("rate", {0.1f}, 1, 0), nullptr);

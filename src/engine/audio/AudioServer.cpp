@@ -160,6 +160,8 @@ void AudioServer::StopAll() {
 }
 
 void AudioServer::AddSource(AudioSource* s) {
+    // Without Install the server still runs silent, so playback ends on time in plain tests.
+    Engine::Get().AddServer(this);
     if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Mixes every playing source into one stereo float stream. With a device, SDL's audio thread
 // pulls it; silent mode has no device and consumes the stream at the frame's real time, so
-// playback still ends on time. Tests may pull samples themselves with Mix().
+// playback still ends on time (the first source starts silent mode by itself when Install was
+// never called). Tests may pull samples themselves with Mix().
 #include <atomic>
 #include <cstddef>
 #include <memory>
