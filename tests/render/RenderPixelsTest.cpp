@@ -210,7 +210,8 @@ TEST_F(GLTest, ToonSceneWithShadowsAndFog) {
     RenderSettings::fogStartDistance = 14;
     RenderSettings::fogEndDistance = 60;
 
-    Camera* cam = MakeCamera({0, 8.0f, -7.0f}, {50, 0, 0}, Color(0.80f, 0.86f, 0.96f));
+    Camera* cam = MakeCamera({0, 7.5f, -6.5f}, {0, 0, 0}, Color(0.80f, 0.86f, 0.96f));
+    cam->transform()->LookAt(Vector3{0, 0.6f, 1.5f});
     cam->gameObject()->setTag("MainCamera");
     cam->fieldOfView = 50;
 
@@ -221,7 +222,7 @@ TEST_F(GLTest, ToonSceneWithShadowsAndFog) {
     sun->intensity = 1.0f;
 
     GameObject* floor = CreatePrimitive(PrimitiveType::Plane, "Floor", Color32(242, 226, 190, 255).ToColor());
-    floor->transform()->setLocalScale({3, 1, 3});
+    floor->transform()->setLocalScale({8, 1, 8});
     GameObject* rim = CreatePrimitive(PrimitiveType::RoundedBox, "Rim", Color32(190, 160, 120, 255).ToColor());
     rim->transform()->setPosition({0, 0.25f, 6});
     rim->transform()->setLocalScale({14, 0.5f, 0.8f});
