@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "engine/Engine.h"
 #include "engine/core/Application.h"
 #include "engine/platform/FrameLimiter.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ImageData.h"
+#include "engine/render/RenderServer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
@@ -148,6 +155,39 @@ TEST(FrameLimiter, ReturnsElapsedAndPacesToTarget) {
     for (int i = 0; i < 20; ++i) total += lim.Tick();
     EXPECT_LT(total, 1.0f);
     Application::setTargetFrameRate(old);
+}
+
+
+
+// The null renderer runs the whole frame without GL. It needs a process of its own, since the
+// other tests keep a GL context open.
+void RunNullRendererFrame() {
+    Window::Open(WindowMode::Null, {"t", 200, 100});
+    if (Window::hasGL()) std::exit(2);
+    RenderServer* rs = RenderServer::Install(WindowMode::Null);
+    if (!rs || rs->mode() != WindowMode::Null) std::exit(3);
+    GameObject::Create("Cam")->AddComponent<Camera>();
+    CreatePrimitive(PrimitiveType::Sphere, "Ball", Color::red());
+    bool passRan = false;
+    rs->AddOverlayPass(0, [&](int, int) { passRan = true; });
+    Engine::Get().RunFrames(3);
+    if (passRan) std::exit(4);  // overlay passes draw, so they are skipped too
+    ImageData shot = rs->CaptureScreen();
+    if (shot.width != 200 || shot.height != 100 || shot.GetPixel(5, 5) != Color32(0, 0, 0, 255)) std::exit(5);
+    auto tex = Texture2D::FromImage(ImageData(4, 4, Color32(1, 2, 3, 4)));
+    if (tex->glId() != 0 || tex->width() != 4 || !tex->GetPixels()) std::exit(6);
+    if (tex->ReadBack().GetPixel(0, 0) != Color32(1, 2, 3, 4)) std::exit(7);
+    auto rt = RenderTexture::Create(8, 8);
+    if (rt->ReadPixels().width != 8) std::exit(8);
+    Camera::main()->setTargetTexture(rt);
+    Camera::main()->Render();
+    RenderServer::Shutdown();
+    std::exit(0);
+}
+
+TEST(NullRenderer, WholeFrameRunsWithoutGL) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunNullRendererFrame(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ struct WindowState {
     bool videoInitByUs = false;
 };
 WindowState s;
+unsigned int gGeneration = 0;
 
 void UpdateScreenFromDrawable() {
     if (!s.window) return;
@@ -90,6 +91,7 @@ bool Window::Open(WindowMode mode, const WindowOptions& options) {
         return false;
     }
     SDL_GL_MakeCurrent(s.window, s.context);
+    ++gGeneration;
     s.mode = mode;
     s.fullscreen = options.fullscreen && mode == WindowMode::Windowed;
     Screen::setFullScreenFlag(s.fullscreen);
@@ -161,6 +163,8 @@ void Window::Swap() {
 void Window::MakeCurrent() {
     if (s.window && s.context) SDL_GL_MakeCurrent(s.window, s.context);
 }
+
+unsigned int Window::contextGeneration() { return gGeneration; }
 
 void* Window::nativeHandle() { return s.window; }
 unsigned int Window::windowId() { return s.window ? SDL_GetWindowID(s.window) : 0; }

@@ -19,9 +19,10 @@ template <class T> void Register(std::vector<T*>& list, T* c) {
 template <class T> void Unregister(std::vector<T*>& list, T* c) {
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
 }
-std::vector<Renderer*>& Renderers() { static std::vector<Renderer*> v; return v; }
-std::vector<Light*>& Lights() { static std::vector<Light*> v; return v; }
-std::vector<Camera*>& Cameras() { static std::vector<Camera*> v; return v; }
+// Never destroyed: components still alive at exit unregister after static destruction.
+std::vector<Renderer*>& Renderers() { static auto* v = new std::vector<Renderer*>; return *v; }
+std::vector<Light*>& Lights() { static auto* v = new std::vector<Light*>; return *v; }
+std::vector<Camera*>& Cameras() { static auto* v = new std::vector<Camera*>; return *v; }
 }  // namespace
 
 // ---- Renderer ------------------------------------------------------------------------------

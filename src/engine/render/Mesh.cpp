@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/platform/Window.h"
 #include "engine/render/gl/GLState.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ Bounds Bounds::Transformed(const Matrix4x4& m) const {
 Mesh::~Mesh() { ReleaseGpu(); }
 
 void Mesh::ReleaseGpu() {
-    if (gl::Available()) {
+    if (gl::Available() && generation_ == Window::contextGeneration()) {
         if (ibo_) glDeleteBuffers(1, &ibo_);
         if (vbo_) glDeleteBuffers(1, &vbo_);
         if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -83,7 +84,9 @@ struct GpuVertex {
 
 bool Mesh::BindForDraw() {
     if (!gl::Available() || vertices.empty()) return false;
+    if (vao_ && generation_ != Window::contextGeneration()) vao_ = vbo_ = ibo_ = 0;  // made in a closed context
     if (!vao_) {
+        generation_ = Window::contextGeneration();
         glGenVertexArrays(1, &vao_);
         glGenBuffers(1, &vbo_);
         glGenBuffers(1, &ibo_);

@@ -79,6 +79,7 @@ private:
     std::vector<int> submeshOffsets_;
     std::vector<int> submeshCounts_;
     bool dirty_ = true;
+    unsigned int generation_ = 0;  // the GL context the buffers belong to
 };
 
 }  // namespace engine

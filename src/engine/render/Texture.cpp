@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Application.h"
+#include "engine/platform/Window.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -98,13 +99,14 @@ std::shared_ptr<Texture2D> Texture2D::Create(int w, int h, const TextureOptions&
 }
 
 const std::shared_ptr<Texture2D>& Texture2D::white() {
-    // Rebuilt when a GL context appears after first use (tests switch modes).
+    // Rebuilt for every new GL context (tests and mode switches open more than one).
     static std::shared_ptr<Texture2D> tex;
-    static bool hadGL = false;
-    if (!tex || (gl::Available() && !hadGL)) {
+    static unsigned int generation = 0;
+    if (!tex || generation != Window::contextGeneration()) {
+        if (tex) tex->id_ = 0;  // its context is gone; do not delete a stranger's texture
         tex = FromImage(ImageData(1, 1, Color32(255, 255, 255, 255)));
         tex->setName("white");
-        hadGL = gl::Available();
+        generation = Window::contextGeneration();
     }
     return tex;
 }
