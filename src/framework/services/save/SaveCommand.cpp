@@ -47,6 +47,7 @@ int Show() {
         }
     }
     std::printf("%s\n", out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    std::fflush(stdout);
     return code;
 }
 
@@ -75,6 +76,7 @@ int SetResource(const std::string& id, const std::string& text) {
         return 1;
     }
     std::printf("%s: %s = %d\n", ServiceSaveData::GetPath(file).c_str(), id.c_str(), value);
+    std::fflush(stdout);
     return 0;
 }
 
