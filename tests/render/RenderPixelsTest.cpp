@@ -199,6 +199,25 @@ TEST_F(GLTest, OverlayDrawsOnTopOfCameras) {
     EXPECT_TRUE(Near(shot.GetPixel(28, 16), Color32(0, 0, 0, 255)));
 }
 
+TEST_F(GLTest, SkyboxClearDrawsTheSkyGradient) {
+    RenderSettings::Reset();
+    auto rt = RenderTexture::Create(32, 64);
+    Camera* cam = MakeCamera({0, 1, 0}, {-60, 0, 0}, Color::black());  // the top edge looks straight up
+    cam->fieldOfView = 60;
+    cam->clearFlags = CameraClearFlags::Skybox;
+    cam->setTargetTexture(rt);
+    cam->Render();
+    Color32 top = rt->ReadPixels().GetPixel(16, 0);
+    EXPECT_TRUE(Near(top, Color32::FromColor(RenderSettings::skyTopColor), 4)) << Str(top);
+    cam->transform()->setEulerAngles({0, 0, 0});  // level: the horizon across the middle
+    cam->Render();
+    ImageData level = rt->ReadPixels();
+    EXPECT_TRUE(Near(level.GetPixel(16, 32), Color32::FromColor(RenderSettings::skyHorizonColor), 6))
+        << Str(level.GetPixel(16, 32));
+    // Above the horizon is bluer than below it.
+    EXPECT_GT(level.GetPixel(16, 5).b - level.GetPixel(16, 5).r, level.GetPixel(16, 60).b - level.GetPixel(16, 60).r);
+}
+
 // The look test: lit toy primitives on a floor with soft shadows and a little fog, written to
 // the build folder as render_test_scene.png.
 TEST_F(GLTest, ToonSceneWithShadowsAndFog) {

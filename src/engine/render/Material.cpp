@@ -84,6 +84,9 @@ void RenderSettings::Reset() {
     ambientSkyColor = {0.62f, 0.66f, 0.78f, 1.0f};
     ambientGroundColor = {0.42f, 0.38f, 0.36f, 1.0f};
     ambientIntensity = 0.35f;
+    skyTopColor = {0.45f, 0.68f, 0.98f, 1.0f};
+    skyHorizonColor = {0.86f, 0.91f, 0.98f, 1.0f};
+    skyGroundColor = {0.72f, 0.70f, 0.68f, 1.0f};
     fog = false;
     fogColor = {0.85f, 0.88f, 0.95f, 1.0f};
     fogStartDistance = 25.0f;

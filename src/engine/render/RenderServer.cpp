@@ -92,7 +92,8 @@ bool LayerVisible(int mask, const GameObject* go) {
 }  // namespace
 
 struct RenderServer::Impl {
-    gl::ShaderProgram toon, unlit, depth;
+    gl::ShaderProgram toon, unlit, depth, sky;
+    unsigned int emptyVao = 0;  // core profile draws need a vertex array even without attributes
     bool programsOk = false;
 
     // The screen target: single-sample colour texture (what is presented and captured), plus an
@@ -127,7 +128,8 @@ struct RenderServer::Impl {
 
     bool Init() {
         programsOk = toon.Build("Toon", kMeshVS, kToonFS) && unlit.Build("Unlit", kMeshVS, kUnlitFS) &&
-                     depth.Build("ShadowDepth", kDepthVS, kDepthFS);
+                     depth.Build("ShadowDepth", kDepthVS, kDepthFS) && sky.Build("Sky", kSkyVS, kSkyFS);
+        glGenVertexArrays(1, &emptyVao);
         return programsOk;
     }
 
@@ -152,6 +154,9 @@ struct RenderServer::Impl {
         toon.Release();
         unlit.Release();
         depth.Release();
+        sky.Release();
+        if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+        emptyVao = 0;
     }
 
     void EnsureScreen(int w, int h, int s) {
@@ -375,15 +380,18 @@ struct RenderServer::Impl {
         glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
+        Matrix4x4 view = cam.worldToCameraMatrix();
+        Matrix4x4 vp = cam.projectionMatrix() * view;
         switch (cam.clearFlags) {
             case CameraClearFlags::Skybox:
+                gl::Clear(cam.backgroundColor, false, true);
+                DrawSky(vp.inverse(), cam.transform()->position());
+                break;
             case CameraClearFlags::SolidColor: gl::Clear(cam.backgroundColor, true, true); break;
             case CameraClearFlags::Depth: gl::Clear({}, false, true); break;
             case CameraClearFlags::Nothing: break;
         }
 
-        Matrix4x4 view = cam.worldToCameraMatrix();
-        Matrix4x4 vp = cam.projectionMatrix() * view;
         auto planes = FrustumPlanes(vp);
         Vector3 camPos = cam.transform()->position();
         Vector3 camFwd = cam.transform()->forward();
@@ -469,6 +477,22 @@ struct RenderServer::Impl {
         glDisable(GL_SCISSOR_TEST);
         glFrontFace(GL_CW);
         glBindVertexArray(0);
+    }
+
+    void DrawSky(const Matrix4x4& invVP, Vector3 camPos) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        sky.Use();
+        sky.SetMatrix("uInvViewProj", invVP);
+        sky.SetVec3("uCameraPos", camPos);
+        sky.SetColor("uSkyTop", RenderSettings::skyTopColor);
+        sky.SetColor("uSkyHorizon", RenderSettings::skyHorizonColor);
+        sky.SetColor("uSkyGround", RenderSettings::skyGroundColor);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
     }
 
     void DrawItems(std::vector<Item>& items, int shadowMode) {
@@ -625,10 +649,13 @@ void Camera::Render() {
     RenderServer::Impl& im = *gServer->impl_;
     if (!im.programsOk) return;
     if (!targetTexture()) im.EnsureScreen(std::max(1, Screen::width()), std::max(1, Screen::height()), gServer->msaaSamples_);
-    GLint prev = 0;
+    // Called from game code or an overlay pass: leave the caller's target as it was.
+    GLint prev = 0, vp[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    glGetIntegerv(GL_VIEWPORT, vp);
     Engine::Guard("Camera render", [&] { im.RenderCamera(*this); });
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prev));
+    glViewport(vp[0], vp[1], vp[2], vp[3]);
 }
 
 }  // namespace engine

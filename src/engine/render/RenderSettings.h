@@ -11,6 +11,12 @@ public:
     static inline Color ambientGroundColor{0.42f, 0.38f, 0.36f, 1.0f};
     static inline float ambientIntensity = 0.35f;
 
+    // Cameras that clear with Skybox draw this gradient: top overhead, horizon at eye level,
+    // ground below.
+    static inline Color skyTopColor{0.45f, 0.68f, 0.98f, 1.0f};
+    static inline Color skyHorizonColor{0.86f, 0.91f, 0.98f, 1.0f};
+    static inline Color skyGroundColor{0.72f, 0.70f, 0.68f, 1.0f};
+
     // Linear fog by view depth.
     static inline bool fog = false;
     static inline Color fogColor{0.85f, 0.88f, 0.95f, 1.0f};
