@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/Application.h"
+#include "engine/platform/Window.h"
 
 namespace engine {
 
@@ -24,7 +25,10 @@ void FrameLimiter::Reset() {
 
 float FrameLimiter::Tick() {
     int fps = Application::targetFrameRate();
-    if (enabled_ && fps > 0) {
+    // When vsync already holds the loop at the target, sleeping as well would miss refreshes.
+    int hz = Window::vsync() ? Window::refreshRate() : 0;
+    bool paced = enabled_ && fps > 0 && !(hz > 0 && fps >= hz - 1);
+    if (paced) {
         double period = 1.0 / fps;
         next_ += period;
         double now = Now();
@@ -40,7 +44,7 @@ float FrameLimiter::Tick() {
     double now = Now();
     double dt = now - last_;
     last_ = now;
-    if (!enabled_ || fps <= 0) next_ = now;
+    if (!paced) next_ = now;
     return static_cast<float>(std::clamp(dt, 0.0, 0.25));
 }
 

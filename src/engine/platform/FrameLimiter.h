@@ -1,7 +1,8 @@
 #pragma once
 // Paces the main loop: sleeps until the next frame is due at Application::targetFrameRate() and
-// returns the real time since the previous call. No sleeping when the rate is <= 0 or when
-// disabled (headless runs go as fast as they can).
+// returns the real time since the previous call. No sleeping when the rate is <= 0, when
+// disabled (headless runs go as fast as they can), or when vsync at the display's refresh rate
+// already paces the loop.
 namespace engine {
 
 class FrameLimiter {

@@ -164,6 +164,13 @@ void Window::MakeCurrent() {
     if (s.window && s.context) SDL_GL_MakeCurrent(s.window, s.context);
 }
 
+int Window::refreshRate() {
+    if (!s.window || s.mode != WindowMode::Windowed) return 0;
+    SDL_DisplayMode dm;
+    if (SDL_GetWindowDisplayMode(s.window, &dm) != 0) return 0;
+    return dm.refresh_rate;
+}
+
 unsigned int Window::contextGeneration() { return gGeneration; }
 
 void* Window::nativeHandle() { return s.window; }

@@ -50,6 +50,8 @@ public:
     // Size of the GL drawable in pixels.
     static int drawableWidth();
     static int drawableHeight();
+    // The display's refresh rate in Hz; 0 when unknown or not windowed.
+    static int refreshRate();
     // Grows each time a GL context is created, so cached GL objects can tell theirs is gone.
     static unsigned int contextGeneration();
 };
