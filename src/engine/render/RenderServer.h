@@ -1,6 +1,13 @@
 #pragma once
 // Draws the frame: every enabled camera in depth order (into its target texture or the screen),
-// then the overlay passes (UI) in 2D state, then presents. Install it once at start.
+// then the overlay passes (UI) in 2D state, then presents. Install it once at start:
+//   Window::Open(WindowMode::Windowed, options)   // optional: title and size; if it returns
+//                                                 // false, try Headless, else run Null
+//   RenderServer::Install(mode)                   // opens a default window if none is open
+//   ... Engine::Get().Frame(limiter.Tick()) ...   // OnRender draws and swaps
+//   RenderServer::Shutdown()                      // frees GL objects and closes the window
+// The frame is drawn into an internal target of Screen's size, copied to the window when
+// windowed; CaptureScreen reads that target. Null mode draws nothing and skips overlay passes.
 #include <functional>
 #include <memory>
 
