@@ -1,0 +1,201 @@
+#include "party/BaseMiniGame.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "framework/analytics/TrackersController.h"
+#include "framework/log/Log.h"
+#include "framework/progress/Constants.h"
+#include "framework/progress/UserDataController.h"
+#include "framework/tween/TweenCoroutine.h"
+#include "party/EndGameChecker.h"
+#include "party/Player.h"
+#include "party/PlayersSpawner.h"
+#include "party/controls/BaseUserControl.h"
+#include "party/controls/UserControl.h"
+#include "party/data/PlayersData.h"
+
+using namespace engine;
+using org::quorvel::framework::utils::TweenCoroutine;
+
+const MiniGameData* MatchServices::MiniGameDataFrom(const Table* table) {
+    if (!table) return nullptr;
+    auto it = table->find("MiniGameData");
+    if (it == table->end()) return nullptr;
+    if (const auto* v = std::any_cast<MiniGameData>(&it->second)) return v;
+    if (const auto* p = std::any_cast<const MiniGameData*>(&it->second)) return *p;
+    if (const auto* p = std::any_cast<MiniGameData*>(&it->second)) return *p;
+    return nullptr;
+}
+
+bool BaseMiniGame::IsStart() const { return _endGameChecker && _endGameChecker->IsStartGame(); }
+
+void BaseMiniGame::Awake() {
+    _instance = this;
+    static const bool nameSourceSet = [] {
+        TrackersController::SetMiniGameNameSource([]() -> std::string {
+            const BaseMiniGame* g = BaseMiniGame::Instance();
+            return g && g->GetMiniGameData() ? g->GetMiniGameData()->Name : std::string();
+        });
+        return true;
+    }();
+    (void)nameSourceSet;
+
+    _playersSpawner = GetComponentInChildren<PlayersSpawner>(true);
+    if (MatchServices::SubscribeSceneParams)
+        _unsubscribeParams = MatchServices::SubscribeSceneParams(gameObject(), [this](const MatchServices::Table* t) { OnSetData(t); });
+    if (!_unsubscribeParams) Log::E("BaseMiniGame.Awake", "sceneParams is null");
+    Invoke("TestGuard", TEST_GUARD_SECONDS, [this] { TestGuard(); });
+}
+
+void BaseMiniGame::OnDestroy() {
+    if (_endGameChecker) _endGameChecker->OnEndGame.Remove(engine::Action(this, &BaseMiniGame::EndGame));
+    if (_unsubscribeParams) _unsubscribeParams();
+    _unsubscribeParams = nullptr;
+    if (_instance == this) _instance = nullptr;
+}
+
+void BaseMiniGame::TestGuard() {
+    if (_isStartInit) return;
+    if (MatchServices::LoadScene) MatchServices::LoadScene("Main");
+    else Log::E("BaseMiniGame.TestGuard", "no scene loader");
+}
+
+void BaseMiniGame::OnSetData(const MatchServices::Table* table) {
+    if (!table || table->find("MiniGameData") == table->end()) {
+        Log::E("BaseMiniGame.OnSetData", "hashtable is null or missing key MiniGameData");
+        return;
+    }
+    Init(*table);
+}
+
+void BaseMiniGame::Init(const MatchServices::Table& table) {
+    if (_isStartInit) return;
+    _isStartInit = true;
+    auto& user = UserDataController::Instance();
+    const int usersCount = user.GetResourceValue(Constants::RES_USERS_COUNT);
+    const bool useBots = user.IsUseBots();
+
+    const MiniGameData* data = MatchServices::MiniGameDataFrom(&table);
+    if (!data) {
+        Log::E("BaseMiniGame.Init", "MiniGameData is null or not key MiniGameData");
+    } else {
+        _miniGameData = *data;
+        _endGameChecker = std::make_unique<EndGameChecker>(*_miniGameData);
+        _endGameChecker->OnEndGame.Add(engine::Action(this, &BaseMiniGame::EndGame));
+        SpawnPlayers(usersCount + (useBots ? Constants::MAX_PLAYERS_COUNT - usersCount : 0));
+    }
+    FinishInit();
+}
+
+void BaseMiniGame::SpawnPlayers(int count) {
+    if (count <= 0) return;
+    const PlayersData* players = UserDataController::Instance().PlayersData();
+    if (!players) {
+        Log::E("BaseMiniGame.SpawnPlayers", "PlayersData is null");
+        return;
+    }
+    if (!players->PlayerPrefab) {
+        Log::E("BaseMiniGame.SpawnPlayers", "PlayerPrefab is null");
+        return;
+    }
+    if (!_playersSpawner) {
+        Log::E("BaseMiniGame.SpawnPlayers", "PlayersSpawner is null");
+        return;
+    }
+    const auto& points = _playersSpawner->Spawners();
+    for (int i = 0; i < count; ++i) {
+        if (i >= static_cast<int>(players->Players.size()) || i >= static_cast<int>(points.size()) || !points[i]) {
+            Log::E("BaseMiniGame.SpawnPlayers", "no seat or spawn point for player " + std::to_string(i + 1));
+            return;
+        }
+        GameObject* go = players->PlayerPrefab.Instantiate(points[i]->position(), Quaternion::identity(),
+                                                           _playersSpawner->transform());
+        Player* player = go ? go->GetComponent<Player>() : nullptr;
+        if (!player) {
+            Log::E("BaseMiniGame.SpawnPlayers", "PlayerPrefab without Player");
+            return;
+        }
+        go->setName("Player_" + std::to_string(i + 1));
+        player->Init(&players->Players[i], _playerAnimator);
+        InitPlayer(player);
+        _endGameChecker->AddedPlayer(player);
+    }
+}
+
+void BaseMiniGame::RegistrControl(UserControl* control) {
+    if (!control) return;
+    _controls.push_back(control);
+    FinishInit();
+}
+
+void BaseMiniGame::FinishInit() {
+    if (_isFinishInit || _controls.size() < 4 || !_miniGameData || !_endGameChecker) return;
+    _isFinishInit = true;
+    for (UserControl* control : _controls) {
+        if (!Object::IsValid(control)) continue;
+        Player* player = _endGameChecker->GetPlayer(control->PlayerId());
+        if (!player) {
+            control->gameObject()->SetActive(false);
+            continue;
+        }
+        if (auto* logic = player->GetComponent<BaseUserControl>()) logic->SetControl(control, this);
+        control->Init(_miniGameData->ControlType, player->GameplayDataShared(), *_miniGameData);
+    }
+}
+
+Player* BaseMiniGame::GetPlayer(std::string_view id) const {
+    return _endGameChecker ? _endGameChecker->GetPlayer(id) : nullptr;
+}
+
+void BaseMiniGame::StartGame() {
+    if (!_endGameChecker) {
+        Log::E("BaseMiniGame.StartGame", "no match set up");
+        return;
+    }
+    _endGameChecker->StartGame();
+    TrackersController::StartMiniGame();
+}
+
+void BaseMiniGame::EndGame() {
+    MatchServices::Table table;
+    table["Players"] = _endGameChecker ? _endGameChecker->FinishedPlayers() : std::vector<Player*>{};
+    if (_miniGameData) table["MiniGameData"] = *_miniGameData;
+    if (MatchServices::ShowEndGameMenu) MatchServices::ShowEndGameMenu(table);
+    else Log::E("BaseMiniGame.EndGame", "no end-game menu");
+    TrackersController::EndMiniGame();
+}
+
+void BaseMiniGame::TweenTimeScale(float to) {
+    // A new pause or resume takes over from a tween still running.
+    if (_timeScaleTween) StopCoroutine(_timeScaleTween);
+    _timeScaleTween = StartCoroutine(TweenCoroutine::ToValue([](float v) { Time::setTimeScale(v); }, Time::timeScale(), to,
+                                                             PAUSE_TWEEN_SECONDS, 0.0f, 0.0f, {}, true));
+}
+
+void BaseMiniGame::Pause() {
+    TweenTimeScale(0.0f);
+    if (MatchServices::ShowPauseMenu) MatchServices::ShowPauseMenu();
+}
+
+void BaseMiniGame::Unpause() { TweenTimeScale(1.0f); }
+
+void BaseMiniGame::Replay() {
+    if (!_miniGameData) {
+        Log::E("BaseMiniGame.Replay", "no MiniGameData");
+        return;
+    }
+    if (_miniGameData->SceneName.empty()) {
+        Log::E("Fail replay game = " + _miniGameData->Name + " - not scene name");
+        return;
+    }
+    MatchServices::Table table;
+    table["MiniGameData"] = *_miniGameData;
+    if (MatchServices::LoadScenes) MatchServices::LoadScenes(_miniGameData->SceneName, "MenuInGame", table);
+    else Log::E("BaseMiniGame.Replay", "no scene loader");
+}
+
+void BaseMiniGame::TestGameEnd() {
+    if (!_endGameChecker) return;
+    for (const char* id : {"player1", "player2", "player3", "player4"}) _endGameChecker->PlayerToFinished(id, 1);
+}

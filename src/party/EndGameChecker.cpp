@@ -1,0 +1,127 @@
+#include "party/EndGameChecker.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "framework/log/Log.h"
+#include "framework/updater/Updater.h"
+#include "party/GameplayPlayerData.h"
+#include "party/Player.h"
+#include "party/data/PlayersData.h"
+
+using org::quorvel::framework::Updater;
+
+namespace {
+bool HasId(const Player* p, std::string_view id) { return p && p->Data() && p->Data()->PlayerId == id; }
+}  // namespace
+
+EndGameChecker::EndGameChecker(const MiniGameData& miniGameData) : _miniGameData(miniGameData) {
+    _livedPlayers.reserve(4);
+    _finishedPlayers.reserve(4);
+}
+
+EndGameChecker::~EndGameChecker() { CancelCountdownStep(); }
+
+void EndGameChecker::AddedPlayer(Player* player) {
+    if (!player) {
+        Log::E("EndGameChecker.AddedPlayer", "player is null");
+        return;
+    }
+    player->SetGameplayData(std::make_shared<GameplayPlayerData>(_miniGameData));
+    _livedPlayers.push_back(player);
+}
+
+void EndGameChecker::StartGame() {
+    _isStartGame = true;
+    if (_miniGameData.ContainsUiElement(GameEndChecker::TIMER)) {
+        _leftSeconds = _miniGameData.Seconds;
+        ScheduleCountdownStep();
+    }
+}
+
+Player* EndGameChecker::PlayerToFinished(std::string_view playerId, int countLeftPlayersForEndGame) {
+    auto it = std::find_if(_livedPlayers.begin(), _livedPlayers.end(), [&](Player* p) { return HasId(p, playerId); });
+    if (it == _livedPlayers.end()) return nullptr;
+    Player* player = *it;
+    // Out of the list before its listeners run, so a listener finishing it again finds nobody.
+    _livedPlayers.erase(it);
+    FinishPlayer(player);
+    if (static_cast<int>(_livedPlayers.size()) <= countLeftPlayersForEndGame) EndGame();
+    return player;
+}
+
+void EndGameChecker::DecreaseLive(std::string_view playerId) {
+    if (auto* data = GetGameplayPlayerData(playerId)) data->DecreaseLive();
+}
+
+bool EndGameChecker::IsEndLives(std::string_view playerId) const {
+    const auto* data = GetGameplayPlayerData(playerId);
+    return !data || data->Lives <= 0;
+}
+
+GameplayPlayerData* EndGameChecker::GetGameplayPlayerData(std::string_view playerId) const {
+    Player* p = GetPlayer(playerId);
+    return p ? p->GameplayData() : nullptr;
+}
+
+Player* EndGameChecker::GetPlayer(std::string_view playerId) const {
+    for (Player* p : _livedPlayers)
+        if (HasId(p, playerId)) return p;
+    return nullptr;
+}
+
+void EndGameChecker::FinishPlayer(Player* player) {
+    player->Finish();
+    _finishedPlayers.push_back(player);
+}
+
+void EndGameChecker::EndGame() {
+    if (_isEndGame) return;
+    CancelCountdownStep();
+    _isEndGame = true;
+    std::vector<Player*> left;
+    left.swap(_livedPlayers);
+    for (Player* p : left) FinishPlayer(p);
+    switch (_miniGameData.PlayersFinishSortedType) {
+        case PlayersFinishSortedType::BestScore:
+            // Stable: equal scores keep their finishing order.
+            std::stable_sort(_finishedPlayers.begin(), _finishedPlayers.end(), [](Player* a, Player* b) {
+                const int sa = a->GameplayData() ? a->GameplayData()->Score : 0;
+                const int sb = b->GameplayData() ? b->GameplayData()->Score : 0;
+                return sa > sb;
+            });
+            break;
+        case PlayersFinishSortedType::Reverse:
+            std::reverse(_finishedPlayers.begin(), _finishedPlayers.end());
+            break;
+        case PlayersFinishSortedType::None:
+            break;
+    }
+    OnEndGame.Invoke();
+}
+
+void EndGameChecker::CountdownStep() {
+    _countdownPending = false;
+    if (_isEndGame) return;
+    _leftSeconds -= 1;
+    OnRefreshTimer.Invoke(_leftSeconds);
+    if (_isEndGame) return;  // a listener may have ended the match already
+    if (_leftSeconds <= 0) EndGame();
+    else ScheduleCountdownStep();
+}
+
+void EndGameChecker::ScheduleCountdownStep() {
+    Updater* updater = Updater::Instance();
+    if (!updater) {
+        Log::E("EndGameChecker.StartGame", "Updater is null, the match countdown can't run");
+        return;
+    }
+    _countdownPending = true;
+    updater->AddDelayedCall(1.0f, engine::Action(this, &EndGameChecker::CountdownStep), false);
+}
+
+void EndGameChecker::CancelCountdownStep() {
+    if (!_countdownPending) return;
+    _countdownPending = false;
+    if (Updater* updater = Updater::Instance()) updater->RemoveDelayedCall(engine::Action(this, &EndGameChecker::CountdownStep));
+}

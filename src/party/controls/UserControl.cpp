@@ -1,0 +1,117 @@
+#include "party/controls/UserControl.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
+#include "framework/log/Log.h"
+#include "framework/progress/UserDataController.h"
+#include "party/BaseMiniGame.h"
+#include "party/GameplayPlayerData.h"
+#include "party/controls/Joystick.h"
+#include "party/controls/LivesView.h"
+#include "party/data/PlayersData.h"
+
+using namespace engine;
+
+void UserControl::Awake() { _animator = GetComponent<Animator>(); }
+
+void UserControl::Start() {
+    if (_joystick) {
+        _joystick->OnChangeDirection.Add(Callback<void(Vector2)>(this, &UserControl::RelayDirection));
+        _joystick->OnDown.Add(Action(this, &UserControl::RelayDown));
+        _joystick->OnUp.Add(Action(this, &UserControl::RelayUp));
+    }
+    if (_tapButton) {
+        _tapButton->OnDown.Add(Action(this, &UserControl::RelayDown));
+        _tapButton->OnUp.Add(Action(this, &UserControl::RelayUp));
+    }
+    if (BaseMiniGame* game = BaseMiniGame::Instance()) game->RegistrControl(this);
+}
+
+void UserControl::OnDestroy() {
+    if (Object::IsValid(_joystick)) {
+        _joystick->OnChangeDirection.Remove(Callback<void(Vector2)>(this, &UserControl::RelayDirection));
+        _joystick->OnDown.Remove(Action(this, &UserControl::RelayDown));
+        _joystick->OnUp.Remove(Action(this, &UserControl::RelayUp));
+    }
+    if (Object::IsValid(_tapButton)) {
+        _tapButton->OnDown.Remove(Action(this, &UserControl::RelayDown));
+        _tapButton->OnUp.Remove(Action(this, &UserControl::RelayUp));
+    }
+    if (_gameplayPlayerData)
+        _gameplayPlayerData->OnChange.Remove(Callback<void(GameEndChecker)>(this, &UserControl::OnChangeGameplayPlayerData));
+}
+
+void UserControl::Init(UserControlType type, std::shared_ptr<GameplayPlayerData> gameplayPlayerData,
+                       const MiniGameData& miniGameData) {
+    if (_gameplayPlayerData)
+        _gameplayPlayerData->OnChange.Remove(Callback<void(GameEndChecker)>(this, &UserControl::OnChangeGameplayPlayerData));
+    _gameplayPlayerData = std::move(gameplayPlayerData);
+    _miniGameData = miniGameData;
+    if (_gameplayPlayerData)
+        _gameplayPlayerData->OnChange.Add(Callback<void(GameEndChecker)>(this, &UserControl::OnChangeGameplayPlayerData));
+
+    const PlayerData* seat = UserDataController::Instance().GetPlayerData(_playerId);
+    if (_joystick) _joystick->gameObject()->SetActive(type == UserControlType::JOYSTICK);
+    if (_tapButton) _tapButton->gameObject()->SetActive(type == UserControlType::TAP_BUTTON);
+
+    if (seat) {
+        if (_animator) {
+            _animator->setEnabled(true);
+            // The intro only needs to start; switched off afterwards so it holds its end pose.
+            Invoke("StopIntro", INTRO_SECONDS, [this] {
+                if (_animator) _animator->setEnabled(false);
+            });
+        }
+        if (_joystick) _joystick->Init(seat->Color);
+        if (_tapButton) _tapButton->Init(seat->Color);
+        if (_scoreBigText) _scoreBigText->setColor(seat->Color);
+        if (type == UserControlType::JOYSTICK) {
+            if (_animator) _animator->SetTrigger("joystick");
+        } else if (type == UserControlType::TAP_BUTTON) {
+            if (_animator) _animator->SetTrigger("tap");
+        } else {
+            Log::E(std::string("Unknown user control type = ") + ToString(type));
+        }
+    } else {
+        Log::E("playerData is null for id = " + _playerId);
+    }
+    RefreshDisplays();
+}
+
+void UserControl::RefreshDisplays() {
+    if (_livesView) _livesView->gameObject()->SetActive(false);
+    if (_scoreBigText) _scoreBigText->gameObject()->SetActive(false);
+    if (!_gameplayPlayerData) return;
+    if (_miniGameData.ContainsUiElement(GameEndChecker::LIVES) && _livesView) {
+        _livesView->gameObject()->SetActive(true);
+        _livesView->Init(_gameplayPlayerData->Lives);
+    }
+    if (_miniGameData.ContainsUiElement(GameEndChecker::SCORE) && _scoreBigText) {
+        _scoreBigText->gameObject()->SetActive(true);
+        ShowScore(_gameplayPlayerData->Score);
+    }
+}
+
+void UserControl::ShowScore(int score) {
+    if (_scoreBigText) _scoreBigText->setText(std::to_string(score));
+}
+
+void UserControl::OnChangeGameplayPlayerData(GameEndChecker type) {
+    switch (type) {
+        case GameEndChecker::SCORE:
+            ShowScore(_gameplayPlayerData->Score);
+            if (_scoreBigText) {
+                tween::Kill(_scoreBigText->transform(), true);
+                tween::PunchScale(_scoreBigText->transform(), {0.7f, 0.7f, 0.7f}, 0.3f, 10, 1.0f);
+            }
+            break;
+        case GameEndChecker::LIVES:
+            if (_livesView) _livesView->SetCountLives(_gameplayPlayerData->Lives);
+            break;
+        default:
+            Log::E("UserControl.OnChangeGameplayPlayerData", std::string("unknown type = ") + ToString(type));
+            break;
+    }
+}

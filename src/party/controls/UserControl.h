@@ -1,0 +1,62 @@
+#pragma once
+// One seat's control block in its corner: joystick, tap button, lives row and score, turned to
+// face the seat. Forwards the widgets' input to whoever listens (the seat player's control logic).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Callback.h"
+#include "engine/core/Component.h"
+#include "engine/math/Vector2.h"
+#include "party/data/MiniGameData.h"
+
+namespace engine {
+class Animator;
+namespace ui {
+class Text;
+}
+}  // namespace engine
+
+class GameplayPlayerData;
+class Joystick;
+class TapButton;
+class LivesView;
+
+class UserControl : public engine::Component {
+public:
+    // Authored.
+    std::string _playerId;
+    Joystick* _joystick = nullptr;
+    TapButton* _tapButton = nullptr;
+    LivesView* _livesView = nullptr;
+    engine::ui::Text* _scoreBigText = nullptr;
+
+    const std::string& PlayerId() const { return _playerId; }
+
+    engine::Event<> OnDown;
+    engine::Event<> OnUp;
+    engine::Event<engine::Vector2> OnChangeDirection;
+
+    void Init(UserControlType type, std::shared_ptr<GameplayPlayerData> gameplayPlayerData, const MiniGameData& miniGameData);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    GameplayPlayerData* GetGameplayPlayerData() const { return _gameplayPlayerData.get(); }
+
+    static constexpr float INTRO_SECONDS = 0.4f;
+
+private:
+    void OnChangeGameplayPlayerData(GameEndChecker type);
+    void RefreshDisplays();
+    void ShowScore(int score);
+    void RelayDown() { OnDown.Invoke(); }
+    void RelayUp() { OnUp.Invoke(); }
+    void RelayDirection(engine::Vector2 d) { OnChangeDirection.Invoke(d); }
+
+    engine::Animator* _animator = nullptr;
+    std::shared_ptr<GameplayPlayerData> _gameplayPlayerData;
+    MiniGameData _miniGameData;
+    bool _subscribed = false;
+};
