@@ -434,10 +434,21 @@ void PhysicsWorld::ExtractStatic(ColliderData* cd) {
 
 void PhysicsWorld::PlaceStatic(ColliderData* cd) {
     btTransform pose = LocalPose(cd, nullptr);
+    bool moved = cd->inWorld && !SamePose(pose, cd->object->getWorldTransform());
     cd->object->setWorldTransform(pose);
     cd->object->setInterpolationWorldTransform(pose);
     cd->version = cd->c->transform()->version();
-    if (cd->inWorld) world->updateSingleAabb(cd->object.get());
+    if (!cd->inWorld) return;
+    world->updateSingleAabb(cd->object.get());
+    if (!moved) return;
+    // Bodies resting on a moved static would otherwise sleep on in the air.
+    for (int i = 0, n = dispatcher->getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == cd->object.get()   ? m->getBody1()
+                                         : m->getBody1() == cd->object.get() ? m->getBody0()
+                                                                             : nullptr;
+        if (other) const_cast<btCollisionObject*>(other)->activate(true);
+    }
 }
 
 void PhysicsWorld::PlaceTrigger(ColliderData* cd, const btTransform& ownerPose) {
