@@ -1,0 +1,144 @@
+// The skin files against the .NET formatter, and "save show".
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "framework/services/save/SaveCommand.h"
+#include "framework/services/save/ServiceSaveData.h"
+#include "skins/SkinSaveRecords.h"
+#include "skins/SkinsTest.h"
+
+using org::quorvel::framework::services::LoadStatus;
+using org::quorvel::framework::services::ServiceSaveData;
+using skins_test::DataFile;
+using skins_test::SkinsTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The text form SkinsNrbfTool.cs prints for the same records.
+std::string Canonical(const SavedColoredSkinsData& data) {
+    std::ostringstream out;
+    out << "Skins\n";
+    for (const auto& s : data.Skins) {
+        out << s.Id << '|' << s.Name << '|' << s.SkinName << '|';
+        for (const auto& c : s.Colors) out << c.Name << ':' << c.R << ',' << c.G << ',' << c.B << ',' << c.A << ';';
+        out << '\n';
+    }
+    return out.str();
+}
+
+std::string Canonical(const SkinOpenList& data) {
+    std::ostringstream out;
+    out << "Open\n";
+    for (const auto& r : data) out << r.Name << '=' << (r.IsOpen ? 1 : 0) << '\n';
+    return out.str();
+}
+
+class SkinFilesTest : public SkinsTest {
+protected:
+    void Copy(const std::string& fixture, const std::string& name) {
+        fs::create_directories(Folder());
+        fs::copy_file(DataFile(fixture), PathOf(name), fs::copy_options::overwrite_existing);
+    }
+};
+
+TEST_F(SkinFilesTest, ReadsFilesWrittenByTheDotNetFormatter) {
+    Copy("dotnet_SkinsData", "SkinsData");
+    Copy("dotnet_SkinsOpenData", "SkinsOpenData");
+
+    auto skins = ServiceSaveData::Load<SavedColoredSkinsData>("SkinsData");
+    ASSERT_NE(skins, nullptr);
+    EXPECT_EQ(Canonical(*skins),
+              "Skins\n"
+              "101|Fire Fox|Fox|Body:255,90,78,255;Head:127,127,127,255;Ears:0,0,0,0;\n"
+              "102|Ünï ✓ 名前|Bunny|\n"
+              "9999||Robot|\n");
+    auto open = ServiceSaveData::Load<SkinOpenList>("SkinsOpenData");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(Canonical(*open), "Open\nBuddy=1\nFox=0\nGone=1\n");
+
+    // And the controller takes them as they are.
+    SkinsData catalogue;
+    catalogue.Skins.resize(1);
+    catalogue.Skins[0].Name = "Buddy";
+    ColoredSkinsData none;
+    SkinsController& c = SkinsController::Instance();
+    c.Init(&catalogue, &none);
+    ASSERT_EQ(c.UserColoredSkinsData().Skins.size(), 3u);
+    EXPECT_NEAR(c.GetColoredSkinData(101)->Colors[1].Color.g, 127 / 255.0, 1e-6);
+    EXPECT_EQ(c.SkinsOpenData().size(), 3u);
+    EXPECT_TRUE(c.IsOpen("Gone"));
+}
+
+TEST_F(SkinFilesTest, AFileOfAnotherKindLoadsAsNoRecordAndIsKeptAside) {
+    Copy("dotnet_SkinsOpenData", "SkinsData");
+    Copy("dotnet_SkinsData", "SkinsOpenData");
+    SkinsData catalogue;
+    catalogue.Skins.resize(1);
+    catalogue.Skins[0].Name = "Buddy";
+    ColoredSkinsData none;
+    SkinsController& c = SkinsController::Instance();
+    c.Init(&catalogue, &none);
+    EXPECT_TRUE(c.UserColoredSkinsData().Skins.empty());
+    ASSERT_EQ(c.SkinsOpenData().size(), 1u);
+    EXPECT_TRUE(c.IsOpen("Buddy"));
+    EXPECT_TRUE(ErrorLogged("cannot be read"));
+    // The player's files are kept for a later look, not overwritten.
+    EXPECT_TRUE(fs::exists(PathOf("SkinsData.damaged")));
+    EXPECT_TRUE(fs::exists(PathOf("SkinsOpenData.damaged")));
+}
+
+// Our files read by the .NET formatter itself; skipped where Mono is not installed.
+TEST_F(SkinFilesTest, FilesWeWriteAreReadByTheDotNetFormatter) {
+    if (std::system("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Mono is not installed";
+    const std::string exe = (root_ / "SkinsNrbfTool.exe").string();
+    ASSERT_EQ(std::system(("mcs -nologo -out:" + exe + " " + DataFile("SkinsNrbfTool.cs") + " >/dev/null").c_str()), 0);
+
+    SavedColoredSkinsData skins;
+    skins.Skins.push_back({101, "Fire Fox", "Fox", {{"Body", 255, 90, 78, 255}, {"Head", 127, 127, 127, 255}}});
+    skins.Skins.push_back({102, "Ünï ✓ 名前", "Bunny", {}});
+    skins.Skins.push_back({9999, "", "Robot", {{"Visor", 0, 0, 0, 0}}});
+    SkinOpenList open{{"Buddy", true}, {"Fox", false}, {"Buddy", false}};
+    ASSERT_TRUE(ServiceSaveData::Save(skins, "SkinsData"));
+    ASSERT_TRUE(ServiceSaveData::Save(open, "SkinsOpenData"));
+
+    auto dump = [&](const std::string& file) {
+        std::string out;
+        FILE* p = ::popen(("mono " + exe + " dump " + PathOf(file)).c_str(), "r");
+        if (!p) return out;
+        char buf[512];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        EXPECT_EQ(::pclose(p), 0) << file;
+        return out;
+    };
+    EXPECT_EQ(dump("SkinsData"), Canonical(skins));
+    EXPECT_EQ(dump("SkinsOpenData"), Canonical(open));
+}
+
+TEST_F(SkinFilesTest, SaveShowPrintsTheSkinFilesWhenTheyExist) {
+    RegisterSkinsSaveFileDecoders();
+    auto show = [] {
+        ::testing::internal::CaptureStdout();
+        int code = org::quorvel::framework::services::RunSaveCommand({"show"});
+        std::fflush(stdout);
+        return std::make_pair(code, ::testing::internal::GetCapturedStdout());
+    };
+    auto [emptyCode, empty] = show();
+    EXPECT_EQ(emptyCode, 0);
+    EXPECT_EQ(empty.find("SkinsData"), std::string::npos) << empty;
+
+    Copy("dotnet_SkinsData", "SkinsData");
+    Copy("dotnet_SkinsOpenData", "SkinsOpenData");
+    auto [code, text] = show();
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(text.find("\"SkinsData\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"SkinsOpenData\""), std::string::npos) << text;
+    EXPECT_NE(text.find("Fire Fox"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Gone\""), std::string::npos) << text;
+}
+
+}  // namespace
