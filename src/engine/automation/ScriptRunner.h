@@ -1,0 +1,79 @@
+#pragma once
+// Runs a plain-text script of input and checks, one command per line, for tests, QA and
+// benchmarks. Blank lines and lines starting with '#' are skipped. Commands:
+//   wait SECONDS        let that much real time pass
+//   frames N            let N frames pass
+//   tap NAME            press and release (over two frames) at the centre of the active UI
+//                       object of that name, or of that path of names ("Panel/Play")
+//   down ID X Y         pointer ID down at screen pixel (X, Y), origin bottom-left
+//   move ID X Y
+//   up ID
+//   key NAME            press and release a key ("Escape", "Return", "A", "F11")
+//   screenshot FILE.png the last presented frame, as PNG
+//   expect-log TEXT     fails unless a platform log line so far contains TEXT
+//   quit                ends the run successfully and asks the application to quit
+// A missing target or failed expectation stops the script with exit code 1 and a logged error.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class ScriptRunner : public EngineServer {
+public:
+    ScriptRunner();
+    ~ScriptRunner() override;
+
+    // Parses the file; false (and a logged error naming the line) when it cannot be read or
+    // holds an unknown command.
+    bool Load(const std::string& path);
+    bool LoadText(const std::string& text, const std::string& name = "script");
+
+    // Registers with the engine so Step runs at every frame start.
+    void Install();
+    void Uninstall();
+    // One frame's worth of the script (what the frame start does when installed).
+    void Step();
+
+    bool finished() const { return finished_; }
+    // 0 on success, 1 after a failure; meaningful once finished.
+    int exitCode() const { return exitCode_; }
+    const std::string& failure() const { return failure_; }
+    // Application::Quit when the script fails (default true) or reaches its end (default false).
+    bool quitOnFailure = true;
+    bool quitOnEnd = false;
+
+    void OnFrameStart() override { Step(); }
+    int order() const override { return -1100; }
+
+private:
+    struct Command {
+        std::string op;
+        std::vector<std::string> args;
+        std::string rest;  // everything after the command word
+        int line = 0;
+    };
+    bool Execute(const Command& c);  // false: keep waiting on this command
+    void Fail(const Command& c, const std::string& message);
+    void Finish(int code);
+
+    std::string name_;
+    std::vector<Command> commands_;
+    std::size_t next_ = 0;
+    bool finished_ = false;
+    int exitCode_ = 0;
+    std::string failure_;
+    bool installed_ = false;
+    // Waiting state of the current command.
+    bool waiting_ = false;
+    float waitLeft_ = 0.0f;
+    int framesLeft_ = 0;
+    std::vector<int> pendingUps_;
+    std::vector<int> pendingKeyUps_;
+    struct LogTap;
+    std::unique_ptr<LogTap> logs_;
+};
+
+}  // namespace engine

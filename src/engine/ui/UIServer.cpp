@@ -1,0 +1,241 @@
+#include "engine/ui/UIServer.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderServer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/DynamicBuffer.h"
+#include "engine/render/gl/GLState.h"
+#include "engine/render/gl/ShaderProgram.h"
+#include "engine/ui/UIWalk.h"
+
+namespace engine::ui {
+
+namespace {
+
+std::unique_ptr<UIServer>& Instance() {
+    static std::unique_ptr<UIServer> s;
+    return s;
+}
+
+const char* kVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec4 aClip;
+layout(location = 6) in float aGrey;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+out vec2 vLocal;
+out vec4 vShape;
+out vec4 vClip;
+out float vGrey;
+void main() {
+    vUV = aUV; vColor = aColor; vLocal = aLocal; vShape = aShape; vClip = aClip; vGrey = aGrey;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vShape;
+in vec4 vClip;
+in float vGrey;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec2 p = gl_FragCoord.xy;
+    // Rounded rectangle distance, computed everywhere so the derivative is defined.
+    vec2 q = abs(vLocal) - vShape.xy + vec2(vShape.z);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    float aa = max(fwidth(d), 1e-4);
+    if (p.x < vClip.x || p.y < vClip.y || p.x > vClip.z || p.y > vClip.w) discard;
+    vec4 c = texture(uTex, vUV) * vColor;
+    if (vShape.w > 0.5) c.a *= clamp(0.5 - d / aa, 0.0, 1.0);
+    float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    c.rgb = mix(c.rgb, vec3(g), vGrey);
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+
+inline std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+
+}  // namespace
+
+struct UIServer::GL {
+    gl::ShaderProgram program;
+    gl::DynamicBuffer buffer;
+    bool ready = false;
+    bool failed = false;
+};
+
+UIServer* UIServer::Install() {
+    auto& s = Instance();
+    if (!s) {
+        s.reset(new UIServer());
+        Engine::Get().AddServer(s.get());
+    }
+    if (s->pass_ < 0) {
+        if (RenderServer* rs = RenderServer::Get()) {
+            UIServer* self = s.get();
+            s->pass_ = rs->AddOverlayPass(100, [self](int w, int h) { self->Draw(w, h); });
+        }
+    }
+    return s.get();
+}
+
+void UIServer::Shutdown() {
+    auto& s = Instance();
+    if (!s) return;
+    if (s->pass_ >= 0)
+        if (RenderServer* rs = RenderServer::Get()) rs->RemoveOverlayPass(s->pass_);
+    Engine::Get().RemoveServer(s.get());
+    s.reset();
+}
+
+UIServer* UIServer::Get() { return Instance().get(); }
+
+UIServer::~UIServer() = default;
+
+void UIServer::OnFrameStart() {
+    // A render server installed after the UI still gets the pass.
+    if (pass_ < 0 && RenderServer::Get()) Install();
+    for (Canvas* c : Canvas::RootCanvases()) c->Refresh();
+}
+
+void UIServer::BuildDrawList(int widthPx, int heightPx, UIDrawList& out) {
+    out.Clear();
+    const float kNoClip = 1e7f;
+    for (Canvas* canvas : Canvas::RootCanvases()) {
+        canvas->Refresh();
+        bool world = canvas->renderMode == RenderMode::WorldSpace;
+        Camera* cam = world ? canvas->eventCamera() : nullptr;
+        if (world && !cam) continue;
+        auto fn = [&](Graphic* g, RectTransform* rt, const UINodeState& st, bool hidden) {
+            if (hidden) return;
+            Color base = g->bakesColor() ? Color::white() : g->color();
+            Color tint = g->tint();
+            float alpha = st.alpha * tint.a * base.a;
+            if (alpha <= 0.0f && !g->bakesColor()) return;
+            const VertexHelper& mesh = g->GetMesh();
+            if (mesh.indices.empty()) return;
+            ++out.graphics;
+            const Matrix4x4& m = rt->localToWorldMatrix();
+            float clip[4] = {-kNoClip, -kNoClip, kNoClip, kNoClip};
+            if (st.clipped) {
+                Rect c = st.clip;
+                if (world) {
+                    Vector2 a = canvas->WorldToScreen({c.xMin(), c.yMin(), 0}), b = canvas->WorldToScreen({c.xMax(), c.yMax(), 0});
+                    c = Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+                }
+                clip[0] = c.xMin(); clip[1] = c.yMin(); clip[2] = c.xMax(); clip[3] = c.yMax();
+            }
+            Color mul{base.r * tint.r, base.g * tint.g, base.b * tint.b, g->bakesColor() ? st.alpha * tint.a : alpha};
+            auto base32 = static_cast<std::uint32_t>(out.vertices.size());
+            for (const UIVertex& v : mesh.vertices) {
+                UIDrawVertex d;
+                if (world) {
+                    Vector3 w = m.MultiplyPoint3x4({v.position.x, v.position.y, 0});
+                    Vector3 s = cam->WorldToScreenPoint(w);
+                    d.x = s.x;
+                    d.y = s.y;
+                } else {
+                    d.x = m.m[0] * v.position.x + m.m[4] * v.position.y + m.m[12];
+                    d.y = m.m[1] * v.position.x + m.m[5] * v.position.y + m.m[13];
+                }
+                d.u = v.uv.x;
+                d.v = v.uv.y;
+                d.r = ToByte(v.color.r / 255.0f * mul.r);
+                d.g = ToByte(v.color.g / 255.0f * mul.g);
+                d.b = ToByte(v.color.b / 255.0f * mul.b);
+                d.a = ToByte(v.color.a / 255.0f * mul.a);
+                d.lx = v.local.x;
+                d.ly = v.local.y;
+                d.hw = v.shape.x;
+                d.hh = v.shape.y;
+                d.radius = v.shape.z;
+                d.kind = v.shape.w;
+                d.cx0 = clip[0]; d.cy0 = clip[1]; d.cx1 = clip[2]; d.cy1 = clip[3];
+                d.grey = st.grey;
+                out.vertices.push_back(d);
+            }
+            auto firstIndex = static_cast<std::uint32_t>(out.indices.size());
+            for (std::uint32_t i : mesh.indices) out.indices.push_back(base32 + i);
+            // Split by texture: the graphic's main one, then any ranges on other textures.
+            auto emit = [&out](const std::shared_ptr<Texture>& tex, std::uint32_t first, std::uint32_t count) {
+                if (count == 0) return;
+                if (!out.commands.empty() && out.commands.back().texture == tex &&
+                    out.commands.back().firstIndex + out.commands.back().indexCount == first) {
+                    out.commands.back().indexCount += count;
+                    return;
+                }
+                out.commands.push_back({tex, first, count});
+            };
+            std::uint32_t total = static_cast<std::uint32_t>(mesh.indices.size());
+            if (mesh.textureRanges.empty()) {
+                emit(g->mainTexture(), firstIndex, total);
+            } else {
+                std::uint32_t start = 0;
+                if (mesh.textureRanges.front().firstIndex > 0)
+                    emit(g->mainTexture(), firstIndex, static_cast<std::uint32_t>(mesh.textureRanges.front().firstIndex));
+                for (std::size_t k = 0; k < mesh.textureRanges.size(); ++k) {
+                    start = static_cast<std::uint32_t>(mesh.textureRanges[k].firstIndex);
+                    std::uint32_t end = k + 1 < mesh.textureRanges.size()
+                                            ? static_cast<std::uint32_t>(mesh.textureRanges[k + 1].firstIndex)
+                                            : total;
+                    emit(mesh.textureRanges[k].texture, firstIndex + start, end - start);
+                }
+            }
+        };
+        detail::Walk(canvas->transform(), UINodeState{}, fn);
+    }
+    (void)widthPx;
+    (void)heightPx;
+}
+
+void UIServer::Draw(int widthPx, int heightPx) {
+    BuildDrawList(widthPx, heightPx, list_);
+    if (list_.commands.empty() || !gl::Available()) return;
+    if (!gl_) gl_ = std::make_unique<GL>();
+    if (!gl_->ready && !gl_->failed) {
+        if (!gl_->program.Build("ui", kVertex, kFragment)) {
+            gl_->failed = true;
+            return;
+        }
+        using gl::AttribType;
+        gl_->buffer.Init(sizeof(UIDrawVertex), {
+            {0, 2, AttribType::Float, static_cast<int>(offsetof(UIDrawVertex, x))},
+            {1, 2, AttribType::Float, static_cast<int>(offsetof(UIDrawVertex, u))},
+            {2, 4, AttribType::UnsignedByteNormalized, static_cast<int>(offsetof(UIDrawVertex, r))},
+            {3, 2, AttribType::Float, static_cast<int>(offsetof(UIDrawVertex, lx))},
+            {4, 4, AttribType::Float, static_cast<int>(offsetof(UIDrawVertex, hw))},
+            {5, 4, AttribType::Float, static_cast<int>(offsetof(UIDrawVertex, cx0))},
+            {6, 1, AttribType::Float, static_cast<int>(offsetof(UIDrawVertex, grey))},
+        });
+        gl_->ready = gl_->buffer.valid();
+        if (!gl_->ready) { gl_->failed = true; return; }
+    }
+    if (!gl_->ready) return;
+    gl::Reset2D(widthPx, heightPx);
+    gl_->program.Use();
+    gl_->program.SetVec2("uScreen", {static_cast<float>(widthPx), static_cast<float>(heightPx)});
+    gl_->program.SetInt("uTex", 0);
+    gl_->buffer.Upload(list_.vertices.data(), list_.vertices.size() * sizeof(UIDrawVertex));
+    gl_->buffer.UploadIndices(list_.indices.data(), list_.indices.size());
+    for (const UIDrawCommand& c : list_.commands) {
+        unsigned id = c.texture ? c.texture->glId() : 0;
+        if (!id) id = Texture2D::white()->glId();
+        gl::BindTexture(0, id);
+        gl_->buffer.Draw(gl::Primitive::Triangles, static_cast<int>(c.firstIndex), static_cast<int>(c.indexCount), true);
+    }
+    gl::CheckErrors("UI draw");
+}
+
+}  // namespace engine::ui
