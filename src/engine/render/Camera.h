@@ -59,6 +59,7 @@ public:
     static Camera* main();
     static const std::vector<Camera*>& allCameras();
 
+    // Registration happens here: subclasses that override these must call them.
     void OnEnable() override;
     void OnDisable() override;
     ~Camera() override;

@@ -23,6 +23,7 @@ public:
     int cullingMask = -1;
 
     static const std::vector<Light*>& all();
+    // Registration happens here: subclasses that override these must call them.
     void OnEnable() override;
     void OnDisable() override;
     ~Light() override;

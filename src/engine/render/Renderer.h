@@ -45,6 +45,7 @@ public:
     // Every renderer that is active and enabled, in enable order.
     static const std::vector<Renderer*>& all();
 
+    // Registration happens here: subclasses that override these must call them.
     void OnEnable() override;
     void OnDisable() override;
 
