@@ -2,53 +2,71 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
 #include "app/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioServer.h"
+#include "engine/input/InputServer.h"
+#include "engine/physics/PhysicsServer.h"
+#include "engine/platform/FrameLimiter.h"
+#include "engine/platform/Window.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderServer.h"
+#include "engine/tween/TweenServer.h"
+#include "framework/services/save/SaveCommand.h"
 
 namespace cornerparty {
 
 namespace {
 constexpr const char* kIdentifier = "org.quorvel.cornerparty";
 
-std::string DefaultDataFolder() {
+std::string TrimSlash(std::string p) {
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
+std::string SdlPrefPath() {
     char* p = SDL_GetPrefPath("quorvel", "cornerparty");
     std::string path = p ? p : ".";
     SDL_free(p);
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
+    return TrimSlash(path);
+}
+
+// Preferences live under the user's config folder unless a data folder was given.
+std::string ConfigFolder() {
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::string(x) + "/cornerparty";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.config/cornerparty";
+    return SdlPrefPath();
 }
 }  // namespace
 
 bool Platform::Start(const Options& options) {
     engine::Application::setIdentifier(kIdentifier);
     engine::Application::setHeadless(options.headless);
+    if (const char* lang = std::getenv("LANG")) engine::Application::setSystemLanguage(lang);
     if (!options.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataDir, ec);
-        engine::Application::setPersistentDataPath(options.dataDir);
+        engine::Application::setPersistentDataPath(TrimSlash(options.dataDir));
+        engine::PlayerPrefs::SetStorageFolder(TrimSlash(options.dataDir));
     } else {
-        engine::Application::setPersistentDataPath(DefaultDataFolder());
+        engine::Application::setPersistentDataPath(SdlPrefPath());
+        engine::PlayerPrefs::SetStorageFolder(ConfigFolder());
     }
+    // One-shot commands need no window or servers.
+    if (!options.command.empty()) return true;
 
-    if (!options.headless) {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "cornerparty: SDL_Init failed: %s\n", SDL_GetError());
-            return false;
-        }
-        sdlStarted_ = true;
-        SDL_Window* w = SDL_CreateWindow("Corner Party", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!w) {
-            std::fprintf(stderr, "cornerparty: cannot open a window: %s\n", SDL_GetError());
-            return false;
-        }
-        window_ = w;
-    }
+    // Headless runs still get a real GL context (offscreen), so scripts can take screenshots;
+    // without one the renderer falls back to drawing nothing.
+    engine::RenderServer::Install(options.headless ? engine::WindowMode::Headless : engine::WindowMode::Windowed);
+    engine::InputServer::Install();
+    engine::AudioServer::Install(engine::AudioMode::Device);
+    engine::PhysicsServer::Install();
+    engine::tween::TweenServer::Install();
+    started_ = true;
+
     RegisterScenes();
     engine::SceneManager::LoadScene(0);
     return true;
@@ -56,44 +74,35 @@ bool Platform::Start(const Options& options) {
 
 int Platform::RunCommand(const Options& options) {
     if (options.command.empty()) return -1;
+    if (options.command[0] == "save") return org::quorvel::framework::services::RunSaveCommand(options.command);
     std::fprintf(stderr, "cornerparty: unknown command '%s'\n%s", options.command[0].c_str(), Usage());
     return 2;
 }
 
 int Platform::RunLoop(const Options& options) {
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
+    engine::FrameLimiter limiter;
+    limiter.setEnabled(!options.headless);
     int frame = 0;
     while (!engine::Application::quitRequested()) {
         if (options.frames >= 0 && frame >= options.frames) break;
-        float dt = 1.0f / 60.0f;
-        if (!options.headless) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT) engine::Application::Quit();
-            }
-            auto now = clock::now();
-            dt = std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
-            last = now;
-        }
+        // Headless runs are deterministic: a fixed 1/60 s per frame. Windowed runs use real time,
+        // which the limiter clamps so a long stall does not become one giant step.
+        float measured = limiter.Tick();
+        float dt = options.headless ? 1.0f / 60.0f : measured;
         engine::Engine::Get().Frame(dt);
         ++frame;
-        if (!options.headless) {
-            int fps = engine::Application::targetFrameRate();
-            if (fps > 0) {
-                auto budget = std::chrono::duration<float>(1.0f / static_cast<float>(fps));
-                auto spent = clock::now() - last;
-                if (spent < budget) std::this_thread::sleep_for(budget - spent);
-            }
-        }
     }
     return 0;
 }
 
 void Platform::Stop() {
+    if (!started_) return;
     engine::Engine::Get().Reset();
-    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-    if (sdlStarted_) SDL_Quit();
+    engine::PhysicsServer::Shutdown();
+    engine::AudioServer::Shutdown();
+    engine::InputServer::Shutdown();
+    engine::RenderServer::Shutdown();
+    SDL_Quit();
 }
 
 }  // namespace cornerparty

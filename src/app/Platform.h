@@ -13,8 +13,7 @@ public:
     void Stop();
 
 private:
-    bool sdlStarted_ = false;
-    void* window_ = nullptr;
+    bool started_ = false;
 };
 
 }  // namespace cornerparty
