@@ -72,7 +72,6 @@ TEST(TweenEase, NamedCurvesHaveTheirShape) {
 TEST_F(TweenLayer, MoveEndsExactlyOnTargetAndCompletesOnce) {
     int completes = 0, updates = 0;
     tw::Move(go->transform(), {10, 0, 0}, 0.5f).OnComplete([&] { ++completes; }).OnUpdate([&] { ++updates; });
-    Engine::Get().RunFrames(1, kDt);  // the frame it was made in does not count
     EXPECT_FLOAT_EQ(go->transform()->position().x, 0.0f);
     Run(0.25f);
     // Default ease out-quad: half the time is three quarters of the way.
@@ -98,7 +97,7 @@ TEST_F(TweenLayer, KillWithAndWithoutCompleting) {
                      .SetEase(tw::Ease::Linear)
                      .OnComplete([&] { ++completes; })
                      .OnKill([&] { ++kills; });
-        Engine::Get().RunFrames(1 + 30, kDt);
+        Engine::Get().RunFrames(30, kDt);
         const float midX = go->transform()->localPosition().x;
         EXPECT_NEAR(midX, 2.0f, 0.05f);
         t.Kill(c.complete);

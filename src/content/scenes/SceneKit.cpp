@@ -1,0 +1,45 @@
+#include "content/scenes/SceneKit.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace scenekit {
+
+engine::Camera* MakeCamera(const char* name, engine::Color background, float depth) {
+    auto* go = engine::GameObject::Create(name);
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = background;
+    cam->depth = depth;
+    return cam;
+}
+
+engine::ui::Canvas* MakeCanvas(const char* name, int sortingOrder) {
+    auto* go = engine::GameObject::Create<engine::ui::RectTransform>(name);
+    auto* canvas = go->AddComponent<engine::ui::Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    auto* scaler = go->AddComponent<engine::ui::CanvasScaler>();
+    scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1920.0f, 1080.0f};
+    scaler->matchWidthOrHeight = 0.5f;
+    return canvas;
+}
+
+engine::ui::RectTransform* MakeStretched(const char* name, engine::Transform* parent) {
+    auto* go = engine::GameObject::Create<engine::ui::RectTransform>(name, parent);
+    auto* rt = static_cast<engine::ui::RectTransform*>(go->transform());
+    rt->StretchToParent();
+    return rt;
+}
+
+engine::ui::Image* MakeFullScreenImage(const char* name, engine::Transform* parent, engine::Color color) {
+    auto* rt = MakeStretched(name, parent);
+    auto* image = rt->gameObject()->AddComponent<engine::ui::Image>();
+    image->setColor(color);
+    return image;
+}
+
+}  // namespace scenekit

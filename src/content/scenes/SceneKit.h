@@ -1,0 +1,34 @@
+#pragma once
+// Pieces every scene of the game is made of: a camera, a screen canvas, full-screen images.
+#include "engine/math/Color.h"
+
+namespace engine {
+class Camera;
+class Transform;
+namespace ui {
+class Canvas;
+class Image;
+class RectTransform;
+}  // namespace ui
+}  // namespace engine
+
+namespace scenekit {
+
+// The palette of the menus.
+inline constexpr engine::Color INDIGO{0x2B / 255.0f, 0x2A / 255.0f, 0x5C / 255.0f, 1.0f};
+inline constexpr engine::Color VIOLET{0x5B / 255.0f, 0x3F / 255.0f, 0x9E / 255.0f, 1.0f};
+inline constexpr engine::Color SEAT_COLORS[4] = {
+    {0xFF / 255.0f, 0x5A / 255.0f, 0x4E / 255.0f, 1.0f},  // tomato red
+    {0x3F / 255.0f, 0xA2 / 255.0f, 0xFF / 255.0f, 1.0f},  // sky blue
+    {0x35 / 255.0f, 0xD0 / 255.0f, 0x8A / 255.0f, 1.0f},  // mint green
+    {0xFF / 255.0f, 0xC4 / 255.0f, 0x3D / 255.0f, 1.0f},  // sunflower
+};
+
+engine::Camera* MakeCamera(const char* name, engine::Color background, float depth = 0.0f);
+// A screen-space overlay canvas scaled from the landscape reference resolution 1920 x 1080.
+engine::ui::Canvas* MakeCanvas(const char* name, int sortingOrder = 0);
+// A child rectangle stretched over its parent.
+engine::ui::RectTransform* MakeStretched(const char* name, engine::Transform* parent);
+engine::ui::Image* MakeFullScreenImage(const char* name, engine::Transform* parent, engine::Color color);
+
+}  // namespace scenekit

@@ -1,0 +1,68 @@
+#include <string>
+
+#include "content/scenes/BuildScenes.h"
+#include "content/scenes/SceneKit.h"
+#include "content/scenes/SplashLogoAnimation.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/assets/AssetPaths.h"
+#include "framework/boot/AppData.h"
+#include "framework/boot/AppStart.h"
+#include "framework/scenes/LogoViewNew.h"
+#include "framework/scenes/Preloader.h"
+
+namespace fw = org::quorvel::framework;
+
+namespace {
+
+// "CORNER" over "PARTY", one text per letter so each can pop on its own, coloured round the seats.
+void BuildTitle(engine::Transform* canvas, SplashLogoAnimation* anim) {
+    auto* title = static_cast<engine::ui::RectTransform*>(
+        engine::GameObject::Create<engine::ui::RectTransform>("Title", canvas)->transform());
+    title->setSizeDelta({1200, 400});
+    anim->_title = title;
+    const char* const words[2] = {"CORNER", "PARTY"};
+    const float letterWidth = 150.0f;
+    int seat = 0;
+    for (int row = 0; row < 2; ++row) {
+        const std::string word = words[row];
+        const float left = -letterWidth * static_cast<float>(word.size() - 1) * 0.5f;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            auto* go = engine::GameObject::Create<engine::ui::RectTransform>(std::string("Letter ") + word[i], title);
+            auto* rt = static_cast<engine::ui::RectTransform*>(go->transform());
+            rt->setSizeDelta({letterWidth, 180});
+            rt->setAnchoredPosition({left + letterWidth * static_cast<float>(i), row == 0 ? 95.0f : -95.0f});
+            auto* text = go->AddComponent<engine::ui::Text>();
+            text->setText(std::string(1, word[i]));
+            text->setFontSize(160);
+            text->setFontStyle(engine::ui::FontStyle::Bold);
+            text->setAlignment(engine::ui::TextAnchor::MiddleCenter);
+            text->setColor(scenekit::SEAT_COLORS[seat++ % 4]);
+            anim->_letters.push_back(rt);
+        }
+    }
+}
+
+}  // namespace
+
+void BuildStartScene(engine::Scene&) {
+    // The boot object: it keeps itself for the whole run and wires every service.
+    auto* boot = engine::GameObject::Create("AppStart");
+    auto* start = boot->AddComponent<fw::AppStart>();
+    start->_currentAppData = fw::LoadAppData(fw::AssetPath("data/app.json"));
+
+    // The splash.
+    scenekit::MakeCamera("SplashCamera", scenekit::INDIGO);
+    auto* canvas = scenekit::MakeCanvas("SplashCanvas", 0);
+    scenekit::MakeFullScreenImage("Background", canvas->transform(), scenekit::INDIGO);
+    auto* logo = engine::GameObject::Create<engine::ui::RectTransform>("Logo", canvas->transform());
+    auto* logoView = logo->AddComponent<fw::scenes::LogoViewNew>();
+    auto* anim = logo->AddComponent<SplashLogoAnimation>();
+    anim->_logoView = logoView;
+    BuildTitle(logo->transform(), anim);
+    auto* preloader = canvas->gameObject()->AddComponent<fw::scenes::Preloader>();
+    preloader->_logoView = logoView;
+}
