@@ -78,8 +78,9 @@ void Dispatch(const Notice& n) {
     } else {
         call = [other](Component* c) { c->OnTriggerExit(*other); };
     }
+    Ref<GameObject> bodyObject(rbGo && rbGo != go ? rbGo : nullptr);
     Send(go, call);
-    if (rbGo && rbGo != go && n.self.getEvenIfDying()) Send(rbGo, call);
+    if (n.self.getEvenIfDying() && bodyObject.getEvenIfDying()) Send(bodyObject.getEvenIfDying(), call);
 }
 
 }  // namespace

@@ -387,8 +387,9 @@ struct Physics2DWorld {
             }
         };
         GameObject* go = self->gameObject();
+        Ref<GameObject> bodyObject(mine && mine->gameObject() != go ? mine->gameObject() : nullptr);
         send(go);
-        if (mine && mine->gameObject() != go && selfRef.getEvenIfDying()) send(mine->gameObject());
+        if (selfRef.getEvenIfDying() && bodyObject.getEvenIfDying()) send(bodyObject.getEvenIfDying());
     }
 
     std::vector<Collider2D*> Query(Vector2 point, int mask, bool firstOnly) {
