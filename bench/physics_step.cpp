@@ -208,7 +208,7 @@ struct RawWorld {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform = pose;
         auto body = std::make_unique<btRigidBody>(info);
-        body->setFriction(std::sqrt(0.6f));  // the product matches the engine's averaged 0.6
+        body->setFriction(0.6f);
         body->setSleepingThresholds(0.1f, 0.1f);
         world.addRigidBody(body.get());
         bodies.push_back(std::move(body));
@@ -219,12 +219,14 @@ struct RawWorld {
 btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
 
 void BuildRawArena(RawWorld& w) {
+    // The engine installs its friction and bounce combine rule for the whole process; the bare
+    // world uses it too, so both simulate the same contacts.
+    (void)Physics::gravity();
     w.world.setGravity(btVector3(0, -9.8f, 0));
     w.world.getSolverInfo().m_restitutionVelocityThreshold = 2.0f;
     for (const Wall& s : kStatics) {
         w.shapes.push_back(std::make_unique<btBoxShape>(Bt(s.size) * 0.5f));
-        btRigidBody* b = w.Add(w.shapes.back().get(), 0.0f, btTransform(btQuaternion::getIdentity(), Bt(s.pos)));
-        b->setRestitution(1.0f);
+        w.Add(w.shapes.back().get(), 0.0f, btTransform(btQuaternion::getIdentity(), Bt(s.pos)));
     }
     const auto limbs = Limbs();
     for (Vector3 feet : kFeet) {
@@ -266,6 +268,7 @@ void BuildRawArena(RawWorld& w) {
         b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         b->setGravity(btVector3(0, 0, 0));
         b->setRestitution(1.0f);
+        b->setUserIndex2(static_cast<int>(PhysicMaterialCombine::Maximum) << 4);  // bounce: the larger wins
         b->setLinearVelocity(Bt(s.vel));
     }
 }

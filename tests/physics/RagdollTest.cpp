@@ -115,6 +115,36 @@ TEST_F(RagdollTest, KinematicFigureSwitchedToDynamicFallsApartAndStaysJointed) {
     EXPECT_LT(JointGap(parts[1]), 0.1f);
 }
 
+// A figure carried by a walking body follows it while kinematic, then falls on its own once cut loose.
+TEST_F(RagdollTest, CarriedFigureFollowsItsBodyAndFallsWhenCutLoose) {
+    const int ground = LayerMask::NameToLayer("Ground");
+    StaticBox("ground", {0, -0.5f, 0}, {40, 1, 40}, ground);
+    GameObject* player = GameObject::Create("player");
+    player->transform()->setPosition({0, 1, 0});
+    auto* capsule = player->AddComponent<CapsuleCollider>();
+    capsule->setHeight(2.0f);
+    capsule->setRadius(0.3f);
+    auto* body = player->AddComponent<Rigidbody>();
+    body->setFreezeRotation(true);
+    auto parts = BuildFigure({0, 0, 0}, LayerMask::NameToLayer("OnlyGround"));
+    parts[0]->transform()->SetParent(player->transform());
+    Run(30);
+    for (int i = 0; i < 60; ++i) {
+        body->MovePosition(body->position() + Vector3{0.05f, 0, 0});
+        Run(1);
+    }
+    EXPECT_NEAR(player->transform()->position().x, 3.0f, 1e-3f);
+    EXPECT_NEAR(parts[2]->GetComponent<Rigidbody>()->position().x, 3.0f, 0.06f);  // the head came along
+    EXPECT_NEAR(parts[2]->GetComponent<Rigidbody>()->position().y, 1.7f, 0.05f);
+
+    parts[0]->transform()->SetParent(nullptr);
+    for (GameObject* p : parts) p->GetComponent<Rigidbody>()->setIsKinematic(false);
+    player->SetActive(false);
+    Run(180);
+    EXPECT_LT(parts[2]->transform()->position().y, 0.6f);
+    for (std::size_t i = 1; i < parts.size(); ++i) EXPECT_LT(JointGap(parts[i]), 0.1f) << parts[i]->name();
+}
+
 TEST_F(RagdollTest, JointsLetGoWhenABodyGoesAndHoldAgainWhenItReturns) {
     auto parts = BuildFigure({0, 0, 0}, 0);
     Run(1);

@@ -472,8 +472,8 @@ void PhysicsWorld::Attach(ColliderData* cd, BodyData* owner) {
         int flags = c->isTrigger_ ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
         flags |= owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         cd->object->setCollisionFlags(flags);
-        if (owner) cd->object->forceActivationState(DISABLE_DEACTIVATION);
-        else cd->object->forceActivationState(ACTIVE_TAG);
+        // Statics never wake by themselves; moving one wakes what touches it.
+        cd->object->forceActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         cd->object->setFriction(c->material_.dynamicFriction);
         cd->object->setRestitution(c->material_.bounciness);
         cd->object->setUserIndex2(MaterialModes(c->material_));
