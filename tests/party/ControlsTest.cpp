@@ -186,6 +186,7 @@ struct SeatBlockTest : PartyFixture {
         Application::setPersistentDataPath(dir.string());
         UserDataController::ResetInstance();
         UserDataController::Instance().Init(nullptr, &Seats(), &config);
+        Application::logMessageReceived.Remove(hook);  // cases re-run SetUp without TearDown
         hook = [this](std::string_view text, std::string_view, LogKind kind) {
             if (kind == LogKind::Error) errors.emplace_back(text);
         };

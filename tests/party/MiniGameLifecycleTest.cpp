@@ -65,6 +65,7 @@ struct LifecycleTest : PartyFixture {
         });
         UserDataController::ResetInstance();
         UserDataController::Instance().Init(nullptr, &seats, &config);
+        Application::logMessageReceived.Remove(hook);  // cases re-run SetUp without TearDown
         hook = [this](std::string_view text, std::string_view, LogKind kind) {
             if (kind == LogKind::Error) errors.emplace_back(text);
         };
