@@ -43,7 +43,8 @@ AnalyticsSink& AnalyticsSink::Instance() {
 }
 
 AnalyticsSink::AnalyticsSink() {
-    engine::Engine::Get().AddServer(new FrameFlush());
+    static FrameFlush frameFlush;
+    engine::Engine::Get().AddServer(&frameFlush);
     std::atexit([] { AnalyticsSink::Instance().Flush(); });
 }
 
