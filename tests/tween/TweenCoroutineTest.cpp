@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/tween/TweenCoroutine.h"
 
@@ -220,4 +221,29 @@ TEST_F(TweenRoutines, ReversePassTakesHalfTheDurationEachWay) {
     Engine::Get().RunFrames(120, kDt);
     EXPECT_FALSE(r2->running.done());
     r2->StopAllCoroutines();
+}
+
+TEST_F(TweenRoutines, UiBlendsEndOnTheirTargets) {
+    auto* go = GameObject::Create<engine::ui::RectTransform>("Bar");
+    auto* rt = static_cast<engine::ui::RectTransform*>(go->transform());
+    auto* image = go->AddComponent<engine::ui::Image>();
+    image->setFillAmount(0.0f);
+    int fills = 0, sizes = 0;
+    auto* a = Run([&] { return TweenCoroutine::FillAmount(image, 0.75f, 0.3f, 0.1f, [&] { ++fills; }); });
+    auto* b = Run([&] { return TweenCoroutine::SizeTo(rt, {300, 40}, 0.2f, [&] { ++sizes; }); });
+    auto* raw = GameObject::Create<engine::ui::RectTransform>("Raw")->AddComponent<engine::ui::RawImage>();
+    raw->setColor(Color::black());
+    auto* c = Run([&] { return TweenCoroutine::ToColor(raw, Color::white(), 0.25f); });
+    Engine::Get().RunFrames(3, kDt);
+    EXPECT_FLOAT_EQ(image->fillAmount(), 0.0f);  // still in its delay
+    EXPECT_GT(raw->color().r, 0.0f);
+    EXPECT_LT(raw->color().r, 1.0f);
+    RunUntilDone(a);
+    RunUntilDone(b);
+    RunUntilDone(c);
+    EXPECT_FLOAT_EQ(image->fillAmount(), 0.75f);
+    EXPECT_EQ(rt->sizeDelta(), Vector2(300, 40));
+    EXPECT_EQ(raw->color(), Color::white());
+    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(sizes, 1);
 }

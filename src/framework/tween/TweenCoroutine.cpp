@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/log/Log.h"
 
@@ -93,6 +94,19 @@ Routine Jump(engine::Ref<engine::ui::RectTransform> rt, float height, float dura
 Routine TweenCoroutine::JumpTo(engine::ui::RectTransform* rt, float height, float duration, float delay) {
     if (!rt) return Nothing("TweenCoroutine.JumpTo");
     return Jump(engine::Ref<engine::ui::RectTransform>(rt), height, duration, delay);
+}
+
+Routine TweenCoroutine::FillAmount(engine::ui::Image* image, float toValue, float duration, float delay,
+                                   Callback callback) {
+    if (!image) return Nothing("TweenCoroutine.FillAmount");
+    return Blend<float>([image] { return image->fillAmount(); }, [image](float v) { image->setFillAmount(v); },
+                        toValue, duration, delay, std::move(callback), false, AliveCheck(image));
+}
+
+Routine TweenCoroutine::ToColor(engine::ui::RawImage* image, Color toColor, float duration) {
+    if (!image) return Nothing("TweenCoroutine.ToColor");
+    return Blend<Color>([image] { return image->color(); }, [image](Color c) { image->setColor(c); }, toColor,
+                        duration, 0.0f, {}, false, AliveCheck(image));
 }
 
 namespace {

@@ -17,7 +17,9 @@ class Transform;
 class MeshRenderer;
 namespace ui {
 class RectTransform;
-}
+class Image;
+class RawImage;
+}  // namespace ui
 }  // namespace engine
 
 namespace org::quorvel::framework::utils {
@@ -39,11 +41,16 @@ public:
                                         float delay = 0.0f);
     // A hop of the anchored position: up by about 0.58 * height and back to the start.
     static engine::Routine JumpTo(engine::ui::RectTransform* rt, float height, float duration, float delay = 0.0f);
+    // Fill amount of a UI image.
+    static engine::Routine FillAmount(engine::ui::Image* image, float toValue, float duration, float delay = 0.0f,
+                                      Callback callback = {});
     // A number handed to callback. Only the blend itself may run in real time (unscaled); the
     // delays always wait game time.
     static engine::Routine ToValue(std::function<void(float)> callback, float fromValue, float toValue,
                                    float duration, float delayBegin = 0.0f, float delayEnd = 0.0f,
                                    Callback callbackEnd = {}, bool unscaled = false);
+    // Colour of a UI raw image, at once and without a callback.
+    static engine::Routine ToColor(engine::ui::RawImage* image, engine::Color toColor, float duration);
     // Every material of the renderer to toColor; withReverse goes back within the same duration,
     // loop repeats until the routine is stopped.
     static engine::Routine ToColor(engine::MeshRenderer* renderer, engine::Color toColor, float duration,
