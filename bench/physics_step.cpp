@@ -224,6 +224,7 @@ void BuildRawArena(RawWorld& w) {
     (void)Physics::gravity();
     w.world.setGravity(btVector3(0, -9.8f, 0));
     w.world.getSolverInfo().m_restitutionVelocityThreshold = 2.0f;
+    w.world.getSolverInfo().m_numIterations = Physics::defaultSolverIterations();
     for (const Wall& s : kStatics) {
         w.shapes.push_back(std::make_unique<btBoxShape>(Bt(s.size) * 0.5f));
         w.Add(w.shapes.back().get(), 0.0f, btTransform(btQuaternion::getIdentity(), Bt(s.pos)));

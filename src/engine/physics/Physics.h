@@ -123,6 +123,10 @@ public:
     static bool CheckSphere(Vector3 center, float radius, int layerMask = DefaultRaycastLayers,
                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
+    // Passes of the contact and joint solver per step.
+    static int defaultSolverIterations();
+    static void setDefaultSolverIterations(int n);
+
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layer1, int layer2);
     // Bit i set when the layer collides with layer i.

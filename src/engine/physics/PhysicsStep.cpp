@@ -367,6 +367,16 @@ void Physics::setGravity(Vector3 g) {
     }
 }
 
+int Physics::defaultSolverIterations() { return W().world->getSolverInfo().m_numIterations; }
+
+void Physics::setDefaultSolverIterations(int n) {
+    if (n < 1) {
+        Debug::LogError("Physics.defaultSolverIterations must be at least 1");
+        return;
+    }
+    W().world->getSolverInfo().m_numIterations = n;
+}
+
 bool Physics::queriesHitTriggers() { return W().queriesHitTriggers; }
 void Physics::setQueriesHitTriggers(bool value) { W().queriesHitTriggers = value; }
 

@@ -110,6 +110,7 @@ PhysicsWorld::PhysicsWorld() {
     world->setForceUpdateAllAabbs(false);
     world->setGravity(gravity);
     world->getSolverInfo().m_restitutionVelocityThreshold = 2.0f;
+    world->getSolverInfo().m_numIterations = kDefaultSolverIterations;
     gCalculateCombinedFrictionCallback = &CombinedFriction;
     gCalculateCombinedRestitutionCallback = &CombinedRestitution;
     emptyShape = std::make_unique<btSphereShape>(0.01f);
@@ -141,6 +142,7 @@ void PhysicsWorld::Reset() {
     for (BodyData* b : bodies)
         if (b->body) ApplyBodySettings(b);
     queriesHitTriggers = true;
+    world->getSolverInfo().m_numIterations = kDefaultSolverIterations;
     DefaultLayers();
     pairs.clear();
     refilter = true;

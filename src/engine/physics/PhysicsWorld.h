@@ -21,6 +21,9 @@ inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
+// Six passes hold stacks and ragdolls well enough for the game and keep a step cheap.
+constexpr int kDefaultSolverIterations = 6;
+
 // Marks what a Bullet object's user pointer holds.
 enum : int { kBodyObject = 1, kColliderObject = 2 };
 
