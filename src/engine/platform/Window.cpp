@@ -36,6 +36,9 @@ void UpdateScreenFromDrawable() {
 
 void Fail(const std::string& what) {
     Debug::LogError("Window: " + what + ": " + SDL_GetError() + " (falling back to no rendering)");
+    // Leave SDL's video as it was, so another mode (another driver) can be tried next.
+    if (s.videoInitByUs) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    s.videoInitByUs = false;
 }
 }  // namespace
 
@@ -62,6 +65,13 @@ bool Window::Open(WindowMode mode, const WindowOptions& options) {
         }
         s.videoInitByUs = true;
     }
+    // Without a display SDL may settle on its offscreen driver: that is a headless run.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (mode == WindowMode::Windowed && driver && std::string(driver) == "offscreen") {
+        Debug::LogWarning("Window: no display; running headless");
+        mode = WindowMode::Headless;
+        Application::setHeadless(true);
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -84,9 +94,9 @@ bool Window::Open(WindowMode mode, const WindowOptions& options) {
     }
     s.context = SDL_GL_CreateContext(s.window);
     if (!s.context) {
-        Fail("GL 3.3 core context creation failed");
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
+        Fail("GL 3.3 core context creation failed");
         Screen::SetResolution(options.width, options.height);
         return false;
     }

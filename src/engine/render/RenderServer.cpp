@@ -541,7 +541,11 @@ RenderServer* RenderServer::Install(WindowMode mode) {
         WindowOptions o;
         o.width = Screen::width();
         o.height = Screen::height();
-        Window::Open(mode, o);
+        // Without a display a windowed start still gets real pixels (for screenshots) offscreen.
+        if (!Window::Open(mode, o) && mode == WindowMode::Windowed) {
+            Debug::LogError("RenderServer: no window; rendering offscreen instead");
+            Window::Open(WindowMode::Headless, o);
+        }
     }
     gServer = new RenderServer(Window::mode());
     Engine::Get().AddServer(gServer);

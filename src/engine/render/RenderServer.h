@@ -28,8 +28,9 @@ struct RenderStats {
 
 class RenderServer : public EngineServer {
 public:
-    // Opens the window in that mode if none is open yet (Window::Open with default options) and
-    // registers the server with the engine. A second call returns the same server.
+    // Opens the window in that mode if none is open yet (Window::Open with default options; a
+    // windowed start that fails falls back to headless, then to null) and registers the server
+    // with the engine. A second call returns the same server.
     static RenderServer* Install(WindowMode mode);
     // Unregisters, frees GL resources and closes the window.
     static void Shutdown();
