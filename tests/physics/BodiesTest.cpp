@@ -152,6 +152,22 @@ TEST_F(BodiesTest, InterpolatedTransformsShowPosesBetweenSteps) {
     EXPECT_NEAR(go->transform()->position().x, 0.3f, 1e-4f);
 }
 
+TEST_F(BodiesTest, PlainBodyBelowAnInterpolatedOneKeepsItsOwnPose) {
+    GameObject* parent = Ball("parent", {0, 0, 0}, 0.5f, false);
+    auto* prb = parent->GetComponent<Rigidbody>();
+    prb->setInterpolation(RigidbodyInterpolation::Interpolate);
+    prb->setVelocity({6, 0, 0});
+    GameObject* child = Ball("child", {0, 0, 3}, 0.5f, false);
+    child->transform()->SetParent(parent->transform());
+    auto* crb = child->GetComponent<Rigidbody>();
+    crb->setVelocity({0, 3, 0});
+    for (int i = 0; i < 7; ++i) {
+        Run(1, 1.0f / 120.0f);
+        EXPECT_NEAR(Vector3::Distance(child->transform()->position(), crb->position()), 0.0f, 1e-4f) << i;
+    }
+    EXPECT_NEAR(crb->position().y, 0.15f, 1e-4f);
+}
+
 TEST_F(BodiesTest, SleepHoldsABodyUntilWakeUp) {
     GameObject* go = Ball("ball", {0, 5, 0}, 0.5f);
     auto* rb = go->GetComponent<Rigidbody>();
@@ -181,8 +197,13 @@ TEST_F(BodiesTest, CollidersAddedAfterTheBodyJoinIt) {
     // The part rests on the ground, so the body's origin stays a metre above it.
     EXPECT_NEAR(part->transform()->position().y, 0.25f, 0.05f);
     EXPECT_NEAR(go->transform()->position().y, 1.25f, 0.05f);
-    // Without its body the part is a static collider again.
+    // Without its body the part is a static collider again, until it moves under another body.
     Object::DestroyImmediate(rb);
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    GameObject* carrier = Ball("carrier", {5, 3, 0}, 0.25f);
+    part->transform()->SetParent(carrier->transform());
+    EXPECT_EQ(box->attachedRigidbody(), carrier->GetComponent<Rigidbody>());
+    part->transform()->SetParent(nullptr);
     EXPECT_EQ(box->attachedRigidbody(), nullptr);
 }
 

@@ -892,22 +892,40 @@ void PhysicsWorld::WriteBack() {
 }
 
 void PhysicsWorld::Interpolate(float alpha) {
-    for (BodyData* b : bodies) {
-        Rigidbody* rb = b->rb;
-        if (!b->inWorld || rb->isKinematic_ || rb->interpolation_ == RigidbodyInterpolation::None) continue;
-        if (!b->wasActive && b->interpolatedStep == stepIndex) continue;
-        if (b->interpolatedStep == stepIndex && b->interpolatedAlpha == alpha) continue;
-        b->interpolatedStep = stepIndex;
-        b->interpolatedAlpha = alpha;
-        Transform* t = rb->transform();
-        btVector3 p = b->prevPose.getOrigin().lerp(b->curPose.getOrigin(), alpha);
-        btQuaternion q = b->prevPose.getRotation().slerp(b->curPose.getRotation(), alpha);
-        t->SetPositionAndRotation(FromBt(p), FromBt(q));
+    std::vector<const Transform*> written;
+    auto movedByWrite = [&written](const Transform* t) {
+        for (const Transform* p = t->parent(); p; p = p->parent())
+            if (std::find(written.begin(), written.end(), p) != written.end()) return true;
+        return false;
+    };
+    auto record = [](BodyData* b, Transform* t) {
         b->version = t->version();
         if (b->childColliders) {
             for (ColliderData* cd : b->solids) cd->version = cd->c->transform()->version();
             for (ColliderData* cd : b->triggers) cd->version = cd->c->transform()->version();
         }
+    };
+    for (BodyData* b : bodies) {
+        Rigidbody* rb = b->rb;
+        if (!b->inWorld || rb->isKinematic_) continue;
+        Transform* t = rb->transform();
+        if (rb->interpolation_ == RigidbodyInterpolation::None) {
+            // A plain body below an interpolated one was carried off its pose by that write.
+            if (written.empty() || t->version() == b->version || !movedByWrite(t)) continue;
+            t->SetPositionAndRotation(FromBt(b->curPose.getOrigin()), FromBt(b->curPose.getRotation()));
+            record(b, t);
+            written.push_back(t);
+            continue;
+        }
+        bool settled = b->interpolatedStep == stepIndex && (b->interpolatedAlpha == alpha || !b->wasActive);
+        if (settled && (written.empty() || !movedByWrite(t))) continue;
+        b->interpolatedStep = stepIndex;
+        b->interpolatedAlpha = alpha;
+        btVector3 p = b->prevPose.getOrigin().lerp(b->curPose.getOrigin(), alpha);
+        btQuaternion q = b->prevPose.getRotation().slerp(b->curPose.getRotation(), alpha);
+        t->SetPositionAndRotation(FromBt(p), FromBt(q));
+        record(b, t);
+        written.push_back(t);
     }
 }
 
