@@ -21,10 +21,10 @@ namespace {
 enum class Part { Torso, UpperArms, LowerArms, Thighs, Shins, Head, Hands, Feet };
 
 struct Shapes {
-    std::shared_ptr<Mesh> hand = Mesh::Sphere(0.075f, 14, 10);
+    std::shared_ptr<Mesh> hand = Mesh::Sphere(0.085f, 14, 10);
     std::shared_ptr<Mesh> foot = Mesh::RoundedBox({0.15f, 0.09f, 0.25f}, 0.04f, 2);
     std::shared_ptr<Mesh> capDome = Mesh::Sphere(0.19f, 20, 12);
-    std::shared_ptr<Mesh> capBrim = Mesh::RoundedBox({0.22f, 0.025f, 0.16f}, 0.012f, 2);
+    std::shared_ptr<Mesh> capBrim = Mesh::RoundedBox({0.26f, 0.03f, 0.18f}, 0.014f, 2);
     std::shared_ptr<Mesh> bunnyEar = Mesh::Capsule(0.05f, 0.34f, 12, 4);
     std::shared_ptr<Mesh> puffTail = Mesh::Sphere(0.09f, 14, 10);
     std::shared_ptr<Mesh> robotHead = Mesh::RoundedBox({0.38f, 0.34f, 0.34f}, 0.06f, 3);
@@ -34,8 +34,8 @@ struct Shapes {
     std::shared_ptr<Mesh> hatCone = Mesh::Cone(0.2f, 0.46f, 24);
     std::shared_ptr<Mesh> hatBrim = Mesh::Cylinder(0.3f, 0.025f, 28);
     std::shared_ptr<Mesh> beard = Mesh::Sphere(0.5f, 16, 10);
-    std::shared_ptr<Mesh> catEar = Mesh::Cone(0.07f, 0.14f, 12);
-    std::shared_ptr<Mesh> tailSegment = Mesh::Capsule(0.045f, 0.3f, 10, 4);
+    std::shared_ptr<Mesh> catEar = Mesh::Cone(0.085f, 0.18f, 12);
+    std::shared_ptr<Mesh> tailSegment = Mesh::Capsule(0.045f, 0.34f, 10, 4);
 };
 
 const Shapes& S() {
@@ -67,6 +67,13 @@ public:
         go->AddComponent<MeshFilter>(mesh);
         auto* r = go->AddComponent<MeshRenderer>();
         Assign(r, slot);
+        return r;
+    }
+
+    // A shape standing along its local y, placed from one point to another.
+    MeshRenderer* Segment(Transform* parent, const char* name, const std::shared_ptr<Mesh>& mesh, int slot, Vector3 from, Vector3 to) {
+        MeshRenderer* r = Add(parent, name, mesh, slot, (from + to) * 0.5f);
+        if (r) r->transform()->setLocalRotation(Quaternion::FromToRotation(Vector3::up(), to - from));
         return r;
     }
 
@@ -114,8 +121,8 @@ namespace limbs = content::party::limbs;
 
 // Rounded hands and feet that every body shares.
 void HandsAndFeet(Kit& kit, int handSlot, int footSlot) {
-    kit.Add(kit.Limb(limbs::ArmLowerL), "Hand.L", S().hand, handSlot, {0, -0.34f, 0});
-    kit.Add(kit.Limb(limbs::ArmLowerR), "Hand.R", S().hand, handSlot, {0, -0.34f, 0});
+    kit.Add(kit.Limb(limbs::ArmLowerL), "Hand.L", S().hand, handSlot, {0, -0.36f, 0});
+    kit.Add(kit.Limb(limbs::ArmLowerR), "Hand.R", S().hand, handSlot, {0, -0.36f, 0});
     kit.Add(kit.Limb(limbs::LegLowerL), "Foot.L", S().foot, footSlot, {0, -0.44f, 0.04f});
     kit.Add(kit.Limb(limbs::LegLowerR), "Foot.R", S().foot, footSlot, {0, -0.44f, 0.04f});
 }
@@ -129,9 +136,9 @@ void BuildBuddy(Kit& kit) {  // Body, Head, Hands, Feet, Cap
     kit.Paint(Part::Shins, 3);
     HandsAndFeet(kit, 2, 3);
     Transform* head = kit.Limb(limbs::Head);
-    // A dome slightly bigger than the head, cut by the head below its equator, and a peak.
-    kit.Add(head, "Cap", S().capDome, 4, {0, 0.2f, -0.01f}, Vector3::zero(), {1.0f, 0.75f, 1.0f});
-    kit.Add(head, "CapPeak", S().capBrim, 4, {0, 0.23f, 0.2f}, {-8, 0, 0});
+    // A flattened dome over the top of the head, clear of the eyes, and a peak over them.
+    kit.Add(head, "Cap", S().capDome, 4, {0, 0.26f, -0.02f}, Vector3::zero(), {1.0f, 0.55f, 1.0f});
+    kit.Add(head, "CapPeak", S().capBrim, 4, {0, 0.27f, 0.19f}, {-10, 0, 0});
 }
 
 void BuildBunny(Kit& kit) {  // Fur, Ears, Tail, Paws
@@ -177,12 +184,12 @@ void BuildCat(Kit& kit) {  // Fur, Ears, Tail, Paws
     kit.Paint(Part::Shins, 3);
     HandsAndFeet(kit, 3, 3);
     Transform* head = kit.Limb(limbs::Head);
-    kit.Add(head, "Ear.L", S().catEar, 1, {-0.1f, 0.31f, 0}, {0, 0, 18});
-    kit.Add(head, "Ear.R", S().catEar, 1, {0.1f, 0.31f, 0}, {0, 0, -18});
-    // Two segments curling up behind the hips.
+    kit.Add(head, "Ear.L", S().catEar, 1, {-0.1f, 0.32f, 0}, {0, 0, 20});
+    kit.Add(head, "Ear.R", S().catEar, 1, {0.1f, 0.32f, 0}, {0, 0, -20});
+    // Out behind one hip and up, so it shows beside the body from the front too.
     Transform* hips = kit.Limb(limbs::Hips);
-    kit.Add(hips, "Tail", S().tailSegment, 2, {0, 0.02f, -0.28f}, {-60, 0, 0});
-    kit.Add(hips, "TailTip", S().tailSegment, 2, {0, 0.24f, -0.4f}, {-15, 0, 0});
+    kit.Segment(hips, "Tail", S().tailSegment, 2, {0.05f, -0.02f, -0.15f}, {0.36f, 0.02f, -0.28f});
+    kit.Segment(hips, "TailTip", S().tailSegment, 2, {0.36f, 0.02f, -0.28f}, {0.52f, 0.3f, -0.3f});
 }
 
 struct BodyDef {
