@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/render/ImageData.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gl/GLState.h"
 
 namespace engine::ui {
 
@@ -209,6 +210,16 @@ bool Font::Rasterise(char32_t cp, int px, GlyphInfo& g) {
 }
 
 const GlyphInfo& Font::Glyph(char32_t cp, int px) {
+    // Pages made before a GL context existed hold nothing; start over once one does.
+    Atlas& a = A();
+    if (!a.pages.empty() && a.pages.front()->glId() == 0 && gl::Available()) {
+        a.pages.clear();
+        ++a.generation;
+    }
+    if (glyphGeneration_ != a.generation) {
+        glyphs_.clear();
+        glyphGeneration_ = a.generation;
+    }
     unsigned long long key = (static_cast<unsigned long long>(px) << 32) | cp;
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;

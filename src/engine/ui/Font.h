@@ -51,6 +51,7 @@ private:
     bool valid_ = false;
     std::unordered_map<int, void*> sizes_;
     std::unordered_map<unsigned long long, GlyphInfo> glyphs_;
+    unsigned glyphGeneration_ = 0;
 };
 
 }  // namespace engine::ui

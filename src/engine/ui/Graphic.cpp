@@ -172,10 +172,14 @@ void RadialFan(VertexHelper& vh, Vector2 c, float startDeg, float sweepDeg, cons
 
 }  // namespace
 
+Vector4 Image::Shape(const Rect& r) const {
+    float radius = cornerRadius_ > 0.0f ? cornerRadius_ : roundness_ * std::min(r.width, r.height);
+    if (sprite_ || radius <= 0.0f) return {};
+    return {r.width * 0.5f, r.height * 0.5f, std::min(radius, std::min(r.width, r.height) * 0.5f), 1.0f};
+}
+
 void Image::Simple(VertexHelper& vh, Rect r, Rect uv) {
-    Vector4 shape{};
-    if (!sprite_ && cornerRadius_ > 0.0f)
-        shape = {r.width * 0.5f, r.height * 0.5f, std::min(cornerRadius_, std::min(r.width, r.height) * 0.5f), 1.0f};
+    Vector4 shape = Shape(r);
     AddRect(vh, r, r, uv, shape);
 }
 
@@ -205,21 +209,25 @@ void Image::Sliced(VertexHelper& vh, Rect r) {
 
 void Image::Filled(VertexHelper& vh, Rect r, Rect uv) {
     if (fillAmount_ <= 0.0f) return;
-    Vector4 shape{};
-    if (!sprite_ && cornerRadius_ > 0.0f)
-        shape = {r.width * 0.5f, r.height * 0.5f, std::min(cornerRadius_, std::min(r.width, r.height) * 0.5f), 1.0f};
+    Vector4 shape = Shape(r);
     float f = fillAmount_;
     switch (fillMethod_) {
-        case FillMethod::Horizontal: {
-            float w = r.width * f;
-            Rect q = fillOrigin_ == 1 ? Rect{r.xMax() - w, r.y, w, r.height} : Rect{r.x, r.y, w, r.height};
-            AddRect(vh, q, r, uv, shape);
-            return;
-        }
+        case FillMethod::Horizontal:
         case FillMethod::Vertical: {
-            float h = r.height * f;
-            Rect q = fillOrigin_ == 1 ? Rect{r.x, r.yMax() - h, r.width, h} : Rect{r.x, r.y, r.width, h};
-            AddRect(vh, q, r, uv, shape);
+            bool hor = fillMethod_ == FillMethod::Horizontal;
+            float w = hor ? r.width * f : r.width, h = hor ? r.height : r.height * f;
+            Rect q = hor ? (fillOrigin_ == 1 ? Rect{r.xMax() - w, r.y, w, h} : Rect{r.x, r.y, w, h})
+                         : (fillOrigin_ == 1 ? Rect{r.x, r.yMax() - h, w, h} : Rect{r.x, r.y, w, h});
+            if (shape.w > 0.5f) {
+                // A drawn rounded bar keeps rounded ends at any fill.
+                Vector4 s2 = Shape(q);
+                UIVertex v[4] = {At({q.xMin(), q.yMin()}, r, uv, s2), At({q.xMin(), q.yMax()}, r, uv, s2),
+                                 At({q.xMax(), q.yMax()}, r, uv, s2), At({q.xMax(), q.yMin()}, r, uv, s2)};
+                for (UIVertex& x : v) x.local = x.position - q.center();
+                vh.AddQuad(v);
+            } else {
+                AddRect(vh, q, r, uv, shape);
+            }
             return;
         }
         case FillMethod::Radial90: {

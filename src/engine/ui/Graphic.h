@@ -117,6 +117,9 @@ public:
     // Without a sprite the image is a flat rectangle; a corner radius (local units) rounds it.
     float cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(float r) { cornerRadius_ = r; SetVerticesDirty(); }
+    // Radius as a fraction of the rectangle's short side (used when no fixed radius is set).
+    float cornerRoundness() const { return roundness_; }
+    void setCornerRoundness(float f) { roundness_ = f; SetVerticesDirty(); }
     // For sliced sprites: how many local units one sprite pixel takes.
     float pixelsPerUnitMultiplier = 1.0f;
 
@@ -142,6 +145,8 @@ private:
     bool fillClockwise_ = true;
     bool preserveAspect_ = false;
     float cornerRadius_ = 0.0f;
+    float roundness_ = 0.0f;
+    Vector4 Shape(const Rect& r) const;
 };
 
 class RawImage : public Graphic {

@@ -72,6 +72,7 @@ inline std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Mathf::Cl
 struct UIServer::GL {
     gl::ShaderProgram program;
     gl::DynamicBuffer buffer;
+    std::shared_ptr<Texture2D> white;
     bool ready = false;
     bool failed = false;
 };
@@ -219,6 +220,7 @@ void UIServer::Draw(int widthPx, int heightPx) {
             {5, 4, AttribType::Float, static_cast<int>(offsetof(UIDrawVertex, cx0))},
             {6, 1, AttribType::Float, static_cast<int>(offsetof(UIDrawVertex, grey))},
         });
+        gl_->white = Texture2D::FromImage(ImageData(2, 2, Color32(255, 255, 255, 255)));
         gl_->ready = gl_->buffer.valid();
         if (!gl_->ready) { gl_->failed = true; return; }
     }
@@ -231,7 +233,7 @@ void UIServer::Draw(int widthPx, int heightPx) {
     gl_->buffer.UploadIndices(list_.indices.data(), list_.indices.size());
     for (const UIDrawCommand& c : list_.commands) {
         unsigned id = c.texture ? c.texture->glId() : 0;
-        if (!id) id = Texture2D::white()->glId();
+        if (!id && gl_->white) id = gl_->white->glId();
         gl::BindTexture(0, id);
         gl_->buffer.Draw(gl::Primitive::Triangles, static_cast<int>(c.firstIndex), static_cast<int>(c.indexCount), true);
     }

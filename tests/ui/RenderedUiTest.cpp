@@ -1,0 +1,268 @@
+// Drawing through the render server: a finished-looking panel to PNG, and scripted runs that tap
+// a button and take a screenshot.
+#include <filesystem>
+#include <fstream>
+
+#include "UiFixture.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderServer.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+
+namespace uitest {
+
+namespace fs = std::filesystem;
+
+// One render server for the program: headless GL when the offscreen driver works, else null.
+inline bool EnsureRenderer() {
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        Screen::SetResolution(1920, 1080);
+        WindowOptions o;
+        o.width = 1920;
+        o.height = 1080;
+        Window::Open(WindowMode::Headless, o);
+        RenderServer::Install(Window::mode());
+        UIServer::Install();
+    }
+    return Window::hasGL();
+}
+
+inline fs::path OutDir() {
+    fs::path p = fs::path(CP_BINARY_DIR) / "ui";
+    fs::create_directories(p);
+    return p;
+}
+
+class RenderedUiTest : public UiTest {
+protected:
+    void SetUp() override {
+        EnsureRenderer();
+        UiTest::SetUp();
+    }
+};
+
+// The menu look: gradient, a card with title, body text, a coin icon, an XP bar and three buttons.
+void BuildDemoPanel(Transform* root) {
+    using namespace palette;
+    UIFactory::CreateGradient("Background", root, Violet, Indigo);
+
+    const Color cardFace{0.965f, 0.955f, 1.0f, 1};
+    Image* card = UIFactory::CreatePanel("Panel", root, cardFace, 48.0f, 10.0f);
+    card->setColor(Color{0.62f, 0.58f, 0.78f, 1});
+    auto* cardRt = card->rectTransform();
+    cardRt->setSizeDelta({1100, 760});
+    cardRt->setAnchoredPosition({0, -10});
+
+    Transform* face = cardRt->Find("Face");
+    Text* title = UIFactory::CreateText("Title", face, "CORNER <color=#FF8A3DFF>PARTY</color>", 96, Indigo);
+    title->rectTransform()->SetAnchors({0, 1}, {1, 1});
+    title->rectTransform()->setPivot({0.5f, 1});
+    title->rectTransform()->setSizeDelta({0, 130});
+    title->rectTransform()->setAnchoredPosition({0, -40});
+
+    Text* body = UIFactory::CreateText("Body", face, "Two to four friends, one screen. Grab a corner!", 34,
+                                       Color{0.36f, 0.33f, 0.55f, 1}, TextAnchor::MiddleCenter, FontStyle::Normal);
+    body->rectTransform()->SetAnchors({0, 1}, {1, 1});
+    body->rectTransform()->setPivot({0.5f, 1});
+    body->rectTransform()->setSizeDelta({-160, 110});
+    body->rectTransform()->setAnchoredPosition({0, -170});
+
+    // Coin reward: rim, face, shine, amount.
+    RectTransform* coinRow = UIFactory::CreateRect("Reward", face, {0.5f, 0.5f}, {0, 40}, {470, 120});
+    Image* rim = UIFactory::CreateImage("Coin", coinRow, UIFactory::Darker(Coin, 0.8f));
+    rim->setCornerRoundness(0.5f);
+    rim->rectTransform()->SetAnchors({0, 0.5f}, {0, 0.5f});
+    rim->rectTransform()->setSizeDelta({110, 110});
+    rim->rectTransform()->setAnchoredPosition({60, 0});
+    Image* coinFace = UIFactory::CreateImage("Face", rim->transform(), Coin);
+    coinFace->setCornerRoundness(0.5f);
+    coinFace->rectTransform()->setSizeDelta({84, 84});
+    Image* shine = UIFactory::CreateImage("Shine", coinFace->transform(), Color{1, 1, 1, 0.55f});
+    shine->setCornerRoundness(0.5f);
+    shine->rectTransform()->setSizeDelta({26, 26});
+    shine->rectTransform()->setAnchoredPosition({-16, 16});
+    Text* amount = UIFactory::CreateText("Amount", coinRow, "<b>+150</b> <color=#7B61FFFF>x3</color>", 64, Indigo,
+                                         TextAnchor::MiddleLeft);
+    amount->rectTransform()->setOffsetMin({140, 0});
+
+    // Experience bar: track and a filled bar.
+    RectTransform* xp = UIFactory::CreateRect("Xp", face, {0.5f, 0.5f}, {0, -60}, {700, 34});
+    Image* track = UIFactory::CreateImage("Track", xp, Color{0.9f, 0.89f, 0.96f, 1});
+    track->setCornerRoundness(0.5f);
+    track->rectTransform()->StretchToParent();
+    Image* fill = UIFactory::CreateImage("Fill", xp, Gem);
+    fill->setCornerRoundness(0.5f);
+    fill->setType(Image::Type::Filled);
+    fill->setFillMethod(Image::FillMethod::Horizontal);
+    fill->setFillAmount(0.62f);
+    fill->rectTransform()->StretchToParent();
+
+    struct B { const char* name; const char* label; Color face; Color text; float x; float w; };
+    const B buttons[] = {{"Skins", "skins", Purple, White, -360, 300},
+                         {"Play", "play", Orange, White, 0, 360},
+                         {"Shop", "shop", White, Indigo, 360, 300}};
+    for (const B& b : buttons) {
+        Button* button = UIFactory::CreateButton(b.name, face, b.label, b.face, b.text, 52);
+        auto* rt = button->rectTransform();
+        rt->SetAnchors({0.5f, 0}, {0.5f, 0});
+        rt->setSizeDelta({b.w, 130});
+        rt->setAnchoredPosition({b.x, 120});
+        if (b.face == White) button->gameObject()->GetComponent<Image>()->setColor(Color{0.78f, 0.76f, 0.9f, 1});
+    }
+}
+
+TEST_F(RenderedUiTest, DemoPanelRendersToPng) {
+    BuildDemoPanel(root());
+    for (int i = 0; i < 3; ++i) Frame();
+    fs::path out = OutDir() / "ui_panel.png";
+    ImageData shot = RenderServer::Get()->CaptureScreen();
+    ASSERT_FALSE(shot.empty());
+    ASSERT_TRUE(shot.SavePNG(out.string()));
+    if (!Window::hasGL()) GTEST_SKIP() << "no GL: saved a blank capture";
+    // Background gradient at the top edge, the card's white, the play button's orange.
+    Color32 top = shot.GetPixel(20, 5), card = shot.GetPixel(960, 300), play = shot.GetPixel(960, 1080 - 230);
+    EXPECT_NEAR(top.r, 0x2B, 12);
+    EXPECT_NEAR(card.r, 246, 3);
+    EXPECT_EQ(card.b, 255);
+    EXPECT_NEAR(play.r, 0xFF, 8);
+    EXPECT_NEAR(play.g, 0x8A, 12);
+    // Rounded corners: the card's very corner shows the background.
+    Color32 corner = shot.GetPixel(960 - 549, 540 + 10 - 379);
+    EXPECT_LT(corner.g, 200);
+}
+
+TEST_F(RenderedUiTest, GreyscaleEffectDesaturates) {
+    if (!Window::hasGL()) GTEST_SKIP() << "no GL";
+    Image* img = UIFactory::CreateImage("Red", root(), Color{1, 0, 0, 1});
+    img->rectTransform()->setSizeDelta({400, 400});
+    auto* fx = img->gameObject()->AddComponent<UIEffect>();
+    Frame();
+    Frame();
+    Color32 c = RenderServer::Get()->CaptureScreen().GetPixel(960, 540);
+    EXPECT_NEAR(c.r, c.g, 2);
+    EXPECT_NEAR(c.r, 76, 3);  // 0.299 of full red
+    fx->setEnabled(false);
+    Frame();
+    Frame();
+    c = RenderServer::Get()->CaptureScreen().GetPixel(960, 540);
+    EXPECT_EQ(c, Color32(255, 0, 0, 255));
+}
+
+class ScriptRunnerTest : public RenderedUiTest {
+protected:
+    void SetUp() override {
+        RenderedUiTest::SetUp();
+        Application::ClearQuit();
+        Image* panel = UIFactory::CreateImage("Panel", root(), palette::White);
+        panel->rectTransform()->setSizeDelta({800, 600});
+        Button* play = UIFactory::CreateButton("Play", panel->transform(), "play", palette::Orange);
+        play->rectTransform()->setSizeDelta({300, 120});
+        play->onClick.Add([this] {
+            ++clicks;
+            Debug::Log("Play pressed");
+        });
+    }
+    void TearDown() override {
+        Application::ClearQuit();
+        RenderedUiTest::TearDown();
+    }
+    fs::path WriteScript(const std::string& name, const std::string& text) {
+        fs::path p = OutDir() / name;
+        std::ofstream(p) << text;
+        return p;
+    }
+    // Runs like the game's headless script mode: fixed 1/60 s frames until done.
+    void Run(ScriptRunner& r, int maxFrames = 600) {
+        r.Install();
+        for (int i = 0; i < maxFrames && !r.finished(); ++i) Frame();
+        r.Uninstall();
+    }
+    int clicks = 0;
+};
+
+TEST_F(ScriptRunnerTest, TapsAButtonAndTakesAScreenshot) {
+    fs::path shot = OutDir() / "script_shot.png";
+    fs::remove(shot);
+    fs::path script = WriteScript("tap.txt", "# open the game\nframes 2\n\ntap Panel/Play\nwait 0.1\n"
+                                             "expect-log Play pressed\nscreenshot " + shot.string() + "\nquit\n");
+    ScriptRunner runner;
+    ASSERT_TRUE(runner.Load(script.string()));
+    Run(runner);
+    EXPECT_TRUE(runner.finished());
+    EXPECT_EQ(runner.exitCode(), 0) << runner.failure();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(fs::exists(shot));
+    ImageData img;
+    EXPECT_TRUE(ImageData::LoadFile(shot.string(), img));
+    EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(ScriptRunnerTest, PointerCommandsUseScreenPixels) {
+    ScriptRunner runner;
+    ASSERT_TRUE(runner.LoadText("down 4 960 540\nframes 1\nmove 4 965 540\nup 4\nframes 1\n"));
+    Run(runner);
+    EXPECT_EQ(runner.exitCode(), 0);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ScriptRunnerTest, FailuresStopWithAReason) {
+    struct Case { const char* what; const char* script; const char* reason; };
+    const Case cases[] = {
+        {"missing target", "tap Panel/Nope\nquit\n", "Panel/Nope"},
+        {"hidden target", "tap Hidden\n", "Hidden"},
+        {"log never written", "expect-log Nobody said this\n", "Nobody said this"},
+        {"unknown key", "key NoSuchKey\n", "NoSuchKey"},
+    };
+    GameObject* hidden = GameObject::Create<RectTransform>("Hidden", root());
+    hidden->AddComponent<Image>();
+    hidden->SetActive(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Application::ClearQuit();
+        ScriptRunner runner;
+        ASSERT_TRUE(runner.LoadText(c.script));
+        Run(runner);
+        EXPECT_TRUE(runner.finished());
+        EXPECT_EQ(runner.exitCode(), 1);
+        EXPECT_NE(runner.failure().find(c.reason), std::string::npos) << runner.failure();
+        EXPECT_TRUE(Application::quitRequested());
+    }
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ScriptRunnerTest, BadScriptsAreRejectedWhenLoading) {
+    const char* scripts[] = {"jump 3\n", "wait\n", "down 1 2\n", "frames 1 2\n"};
+    for (const char* s : scripts) {
+        SCOPED_TRACE(s);
+        ScriptRunner runner;
+        EXPECT_FALSE(runner.LoadText(s));
+        EXPECT_TRUE(runner.finished());
+        EXPECT_EQ(runner.exitCode(), 1);
+    }
+    ScriptRunner missing;
+    EXPECT_FALSE(missing.Load((OutDir() / "no_such_script.txt").string()));
+}
+
+TEST_F(ScriptRunnerTest, KeyPressLastsOneFrame) {
+    struct Watch : Component {
+        int downs = 0, ups = 0;
+        void Update() override {
+            downs += Input::GetKeyDown(Key::Escape) ? 1 : 0;
+            ups += Input::GetKeyUp(Key::Escape) ? 1 : 0;
+        }
+    };
+    auto* w = canvasGo->AddComponent<Watch>();
+    ScriptRunner runner;
+    ASSERT_TRUE(runner.LoadText("key Escape\nframes 2\n"));
+    Run(runner);
+    EXPECT_EQ(w->downs, 1);
+    EXPECT_EQ(w->ups, 1);
+    EXPECT_FALSE(Input::GetKey(Key::Escape));
+}
+
+}  // namespace uitest
