@@ -1,0 +1,28 @@
+#pragma once
+// The four seat control blocks of every mini-game scene, one per corner of the landscape screen,
+// each turned to face its seat's edge (the two far seats turned 180 degrees).
+#include <memory>
+#include <string>
+
+#include "engine/core/Prefab.h"
+
+namespace engine {
+class AnimatorController;
+}
+
+namespace content::party {
+
+// A canvas "SeatControls" holding "UserControl_1".."UserControl_4" (seats player1..player4:
+// bottom-left, bottom-right, top-right, top-left).
+const engine::Prefab& SeatControlsTemplate();
+
+// The block's intro: triggers "joystick" and "tap" pop the matching widget in.
+std::shared_ptr<engine::AnimatorController> SeatIntroController();
+
+// One life icon: a LiveView whose bool "enabled" shows the full or the empty heart.
+const engine::Prefab& LifeIconTemplate();
+
+// The seat's symbol, drawn beside its colour so colour-blind players can tell seats apart.
+const char* SeatSymbolGlyph(const std::string& playerId);
+
+}  // namespace content::party

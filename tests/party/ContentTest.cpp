@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "PartyTestSupport.h"
+#include "content/party/SeatControls.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/progress/ResourcesConfigData.h"
+#include "framework/progress/UserDataController.h"
+#include "party/GameplayPlayerData.h"
+#include "party/controls/Joystick.h"
+#include "party/controls/LivesView.h"
+#include "party/controls/UserControl.h"
+#include "party/data/MiniGameData.h"
+
+using namespace party_test;
+
+namespace {
+
+TEST(CatalogueTest, SeatsAreFourDistinctColouredSeatsInOrder) {
+    PlayersData seats = PlayersData::Load(std::string(CP_ASSETS_DIR) + "/data/players.json");
+    ASSERT_EQ(seats.Players.size(), 4u);
+    std::set<std::string> colours, symbols;
+    for (int i = 0; i < 4; ++i) {
+        const PlayerData& p = seats.Players[i];
+        EXPECT_EQ(p.PlayerId, "player" + std::to_string(i + 1));
+        EXPECT_FALSE(p.Name.empty());
+        ASSERT_NE(p.Material, nullptr);
+        EXPECT_EQ(p.Material->color(), p.Color);
+        colours.insert(p.Color.ToHexRGBA());
+        symbols.insert(p.Symbol);
+    }
+    EXPECT_EQ(colours.size(), 4u);
+    EXPECT_EQ(symbols, (std::set<std::string>{"circle", "square", "triangle", "star"}));
+    EXPECT_TRUE(static_cast<bool>(seats.PlayerPrefab));
+    EXPECT_EQ(seats.GetPlayerData("player3"), &seats.Players[2]);
+    EXPECT_EQ(seats.GetPlayerData("player5"), nullptr);
+}
+
+TEST(CatalogueTest, MiniGameRecordsReadEnumsByNameOrNumber) {
+    const auto games = MiniGamesData::FromJson(R"({"MiniGames": [
+        {"Name": "A", "IsAvailable": true, "ForPlayer234": true, "ControlType": "TAP_BUTTON", "SceneName": "SceneA",
+         "ElementsForUI": ["TIMER", 3], "PlayersFinishSortedType": "BestScore", "Lives": 2, "Score": 1, "Seconds": 30},
+        {"Name": "B", "ControlType": 1, "PlayersFinishSortedType": 1},
+        {"Name": "C"}
+    ]})");
+    ASSERT_EQ(games.MiniGames.size(), 3u);
+    const MiniGameData& a = games.MiniGames[0];
+    EXPECT_TRUE(a.IsAvailable);
+    EXPECT_FALSE(a.ForPlayer1);
+    EXPECT_TRUE(a.ForPlayer234);
+    EXPECT_EQ(a.ControlType, UserControlType::TAP_BUTTON);
+    EXPECT_EQ(a.PlayersFinishSortedType, PlayersFinishSortedType::BestScore);
+    EXPECT_TRUE(a.ContainsUiElement(GameEndChecker::TIMER));
+    EXPECT_TRUE(a.ContainsUiElement(GameEndChecker::SCORE));
+    EXPECT_FALSE(a.ContainsUiElement(GameEndChecker::LIVES));
+    EXPECT_EQ(a.Lives, 2);
+    EXPECT_EQ(a.Seconds, 30);
+    EXPECT_EQ(games.MiniGames[1].ControlType, UserControlType::JOYSTICK);
+    EXPECT_EQ(games.MiniGames[1].PlayersFinishSortedType, PlayersFinishSortedType::Reverse);
+    EXPECT_FALSE(games.MiniGames[2].ContainsUiElement(GameEndChecker::UNKNOWN)) << "absent list holds nothing";
+    EXPECT_EQ(games.Find("B"), &games.MiniGames[1]);
+}
+
+TEST(CatalogueTest, BadCataloguesGiveNothing) {
+    for (const char* text : {"", "not json", "{\"MiniGames\": 3}", "[1, 2]"}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(MiniGamesData::FromJson(text).MiniGames.empty());
+    }
+    EXPECT_TRUE(MiniGamesData::Load("/nonexistent/minigames.json").MiniGames.empty());
+}
+
+TEST(CatalogueTest, TheAuthoredCatalogueIsPlayable) {
+    const auto games = MiniGamesData::Load(std::string(CP_ASSETS_DIR) + "/data/minigames.json");
+    ASSERT_FALSE(games.MiniGames.empty());
+    std::set<std::string> names;
+    for (const auto& g : games.MiniGames) {
+        SCOPED_TRACE(g.Name);
+        EXPECT_TRUE(names.insert(g.Name).second) << "names are unique";
+        EXPECT_FALSE(g.SceneName.empty());
+        EXPECT_NE(g.ControlType, UserControlType::UNKNOWN);
+        if (g.ContainsUiElement(GameEndChecker::TIMER)) EXPECT_GT(g.Seconds, 0);
+        if (g.ContainsUiElement(GameEndChecker::LIVES)) EXPECT_GT(g.Lives, 0);
+    }
+}
+
+struct SeatControlsTest : PartyFixture {
+    std::filesystem::path dir;
+    std::string savedPath;
+    ResourcesConfigData config;
+    void SetUp() override {
+        PartyFixture::SetUp();
+        Screen::SetResolution(1920, 1080);
+        dir = std::filesystem::temp_directory_path() / ("cp_party_seats_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        savedPath = Application::persistentDataPath();
+        Application::setPersistentDataPath(dir.string());
+        UserDataController::ResetInstance();
+        UserDataController::Instance().Init(nullptr, &Seats(), &config);
+    }
+    void TearDown() override {
+        PartyFixture::TearDown();
+        UserDataController::ResetInstance();
+        Application::setPersistentDataPath(savedPath);
+        std::filesystem::remove_all(dir);
+    }
+};
+
+TEST_F(SeatControlsTest, OneBlockPerCornerTurnedToItsEdge) {
+    GameObject* root = content::party::SeatControlsTemplate().Instantiate();
+    Run(1);
+    ui::Canvas::ForceUpdateCanvases();
+    auto blocks = root->GetComponentsInChildren<UserControl>(true);
+    ASSERT_EQ(blocks.size(), 4u);
+    struct Expect {
+        const char* id;
+        bool left, bottom;
+        float rotation;
+    } expects[] = {{"player1", true, true, 0}, {"player2", false, true, 0}, {"player3", false, false, 180}, {"player4", true, false, 180}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(expects[i].id);
+        UserControl* b = blocks[i];
+        EXPECT_EQ(b->PlayerId(), expects[i].id);
+        const Vector3 c = b->transform()->position();
+        EXPECT_EQ(c.x < 960.0f, expects[i].left) << c.x;
+        EXPECT_EQ(c.y < 540.0f, expects[i].bottom) << c.y;
+        EXPECT_NEAR(std::fabs(Mathf::DeltaAngle(b->transform()->eulerAngles().z, expects[i].rotation)), 0.0f, 1e-3f);
+        ASSERT_NE(b->_joystick, nullptr);
+        EXPECT_NE(b->_joystick->_centerRt, nullptr);
+        EXPECT_NE(b->_tapButton, nullptr);
+        EXPECT_NE(b->_livesView, nullptr);
+        EXPECT_NE(b->_scoreBigText, nullptr);
+        // Whole block on screen.
+        Vector3 corners[4];
+        static_cast<ui::RectTransform*>(b->transform())->GetWorldCorners(corners);
+        for (const auto& k : corners) {
+            EXPECT_GE(k.x, -0.5f);
+            EXPECT_LE(k.x, 1920.5f);
+            EXPECT_GE(k.y, -0.5f);
+            EXPECT_LE(k.y, 1080.5f);
+        }
+    }
+}
+
+TEST_F(SeatControlsTest, InitTintsTheSeatAndPlaysTheIntroOnce) {
+    GameObject* root = content::party::SeatControlsTemplate().Instantiate();
+    Run(1);
+    UserControl* b = root->GetComponentsInChildren<UserControl>(true)[2];
+    MiniGameData g;
+    g.ElementsForUI = {GameEndChecker::LIVES, GameEndChecker::SCORE};
+    g.Lives = 3;
+    b->Init(UserControlType::JOYSTICK, std::make_shared<GameplayPlayerData>(g), g);
+    auto* animator = b->GetComponent<Animator>();
+    EXPECT_TRUE(animator->enabled());
+    EXPECT_EQ(b->_scoreBigText->color(), Seats().Players[2].Color);
+    for (auto* img : b->_joystick->_images) EXPECT_EQ(img->color(), Seats().Players[2].Color);
+    Run(6);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("joystick"));
+    Run(24);
+    EXPECT_FALSE(animator->enabled()) << "off again after 0.4 s";
+    EXPECT_EQ(b->_livesView->Views().size(), 3u);
+    EXPECT_TRUE(b->_scoreBigText->gameObject()->activeInHierarchy());
+    b->GetGameplayPlayerData()->DecreaseLive();
+    Run(20);
+    EXPECT_FALSE(b->_livesView->Views()[2]->GetComponent<Animator>()->GetBool("enabled"));
+}
+
+}  // namespace
