@@ -26,6 +26,12 @@ void PlayerGroundView::SetColor(Color color) {
     if (auto m = _sprite->material()) m->setColor(color);
 }
 
+void PlayerGroundView::SetSymbol(const std::string& symbol) {
+    Transform* symbols = transform()->Find("Symbols");
+    if (!symbols) return;
+    for (Transform* t : symbols->children()) t->gameObject()->SetActive(t->gameObject()->name() == symbol);
+}
+
 void Player::SetSkinFactory(SkinFactory factory) { Factory() = std::move(factory); }
 const Player::SkinFactory& Player::GetSkinFactory() { return Factory(); }
 
@@ -35,7 +41,10 @@ void Player::Init(const PlayerData* data, std::shared_ptr<AnimatorController> an
         return;
     }
     _data = data;
-    if (_playerGroundView) _playerGroundView->SetColor(data->Color);
+    if (_playerGroundView) {
+        _playerGroundView->SetColor(data->Color);
+        _playerGroundView->SetSymbol(data->Symbol);
+    }
 
     // The template's own meshes take the seat material; the ground marker has its own colour.
     if (data->Material) {

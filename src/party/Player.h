@@ -23,6 +23,8 @@ class PlayerGroundView : public engine::Component {
 public:
     engine::Renderer* _sprite = nullptr;
     void SetColor(engine::Color color);
+    // Shows the child named after the seat's symbol (circle, square...) and hides the others.
+    void SetSymbol(const std::string& symbol);
 };
 
 // Marks a scene object as belonging to a seat.

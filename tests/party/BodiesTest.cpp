@@ -64,6 +64,10 @@ TEST_F(BodiesTest, TheDefaultFigureIsAJointedAnimatedRagdoll) {
 
     // The ground marker takes the seat colour; the figure keeps its own materials.
     EXPECT_EQ(p->_playerGroundView->_sprite->material()->color(), Seats().Players[2].Color);
+    Transform* symbols = p->_playerGroundView->transform()->Find("Symbols");
+    ASSERT_NE(symbols, nullptr);
+    for (Transform* t : symbols->children())
+        EXPECT_EQ(t->gameObject()->activeSelf(), t->gameObject()->name() == "triangle") << t->gameObject()->name();
     Transform* item = GameObject::Create("Snowball")->transform();
     p->AddedInHand(item);
     EXPECT_EQ(item->parent()->gameObject()->name(), "Hand");

@@ -19,11 +19,13 @@ inline PlayersData& Seats() {
     static PlayersData seats = [] {
         PlayersData d;
         const char* colours[] = {"#FF5A4E", "#3FA2FF", "#35D08A", "#FFC43D"};
+        const char* symbols[] = {"circle", "square", "triangle", "star"};
         for (int i = 0; i < 4; ++i) {
             PlayerData p;
             p.PlayerId = "player" + std::to_string(i + 1);
             p.Name = "Seat " + std::to_string(i + 1);
             p.Color = *Color::FromHex(colours[i]);
+            p.Symbol = symbols[i];
             d.Players.push_back(p);
         }
         return d;

@@ -32,6 +32,11 @@ struct Looks {
     std::shared_ptr<Mesh> shin = Mesh::Capsule(0.09f, 0.44f, 12, 4);
     std::shared_ptr<Mesh> lower = Mesh::Capsule(kLimbRadius * 0.92f, 0.36f, 12, 4);
     std::shared_ptr<Mesh> disc = Mesh::Cylinder(0.55f, 0.02f, 32);
+    // Seat symbols on the marker, in front of the feet.
+    std::shared_ptr<Mesh> circle = Mesh::Cylinder(0.1f, 0.03f, 24);
+    std::shared_ptr<Mesh> square = Mesh::Box({0.17f, 0.03f, 0.17f});
+    std::shared_ptr<Mesh> triangle = Mesh::Cylinder(0.12f, 0.03f, 3);
+    std::shared_ptr<Material> symbol = Material::Create(Color::white());
 };
 
 const Looks& L() {
@@ -148,6 +153,17 @@ GameObject* BuildBody(Transform* parent) {
     auto* view = marker->AddComponent<PlayerGroundView>();
     view->_sprite = renderer;
     player->_playerGroundView = view;
+
+    GameObject* symbols = GameObject::Create("Symbols", marker->transform());
+    symbols->transform()->setLocalPosition({0, 0.01f, 0.4f});
+    Visual(symbols->transform(), "circle", k.circle, k.symbol, Vector3::zero());
+    Visual(symbols->transform(), "square", k.square, k.symbol, Vector3::zero());
+    // Pointing away from the figure, toward the camera's side.
+    Visual(symbols->transform(), "triangle", k.triangle, k.symbol, Vector3::zero(), {0, 90, 0});
+    GameObject* star = GameObject::Create("star", symbols->transform());
+    Visual(star->transform(), "Up", k.triangle, k.symbol, Vector3::zero(), {0, 90, 0});
+    Visual(star->transform(), "Down", k.triangle, k.symbol, Vector3::zero(), {0, -90, 0});
+    for (Transform* t : symbols->transform()->children()) t->gameObject()->SetActive(false);
     return root;
 }
 
