@@ -18,7 +18,13 @@ std::vector<Canvas*>& Registry() {
 }
 }  // namespace
 
-RectTransform* UIBehaviour::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* UIBehaviour::rectTransform() const {
+    if (!rtLooked_) {
+        rt_ = dynamic_cast<RectTransform*>(transform());
+        rtLooked_ = true;
+    }
+    return rt_;
+}
 
 Canvas* UIBehaviour::canvas() const {
     Canvas* found = nullptr;
@@ -101,6 +107,7 @@ void Canvas::ForceUpdateCanvases() {
     for (Canvas* c : RootCanvases()) {
         c->Refresh();
         auto noop = [](Graphic*, RectTransform*, const UINodeState&, bool) {};
+        detail::WalkScale scale(c->scaleFactor());
         detail::Walk(c->transform(), UINodeState{}, noop);
     }
 }
@@ -152,6 +159,7 @@ void Canvas::Raycast(Vector2 screen, std::vector<RaycastResult>& out) {
         r.eventCamera = cam;
         out.push_back(r);
     };
+    detail::WalkScale scale(scaleFactor_);
     detail::Walk(transform(), UINodeState{}, fn);
 }
 

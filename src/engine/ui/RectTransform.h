@@ -1,11 +1,23 @@
 #pragma once
 // A transform that lays itself out as a rectangle inside its parent's rectangle: anchors pick the
 // parent area it follows, the pivot is the point it sits and scales about.
+#include <vector>
+
 #include "engine/core/Transform.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
 namespace engine::ui {
+
+class UIBehaviour;
+
+// The UI components of one object, as the canvas walk last found them; checked against the
+// object's component list (pointers and dynamic types) before use.
+struct UIComponentCache {
+    std::vector<const void*> components;
+    std::vector<const void*> types;
+    std::vector<UIBehaviour*> ui;
+};
 
 class RectTransform : public Transform {
 public:
@@ -47,6 +59,7 @@ public:
     void EnsureLayout() const;
     // Grows whenever this rectangle's size or placement was recomputed.
     unsigned layoutVersion() const { return layoutVersion_; }
+    UIComponentCache& uiCache() const { return uiCache_; }
 
 protected:
     void OnHierarchyChanged() override;
@@ -71,6 +84,7 @@ private:
     mutable unsigned layoutVersion_ = 1;
     mutable bool applied_ = false;
     mutable bool applying_ = false;
+    mutable UIComponentCache uiCache_;
 };
 
 }  // namespace engine::ui

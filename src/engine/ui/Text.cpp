@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIWalk.h"
 
 namespace engine::ui {
 
@@ -143,6 +144,7 @@ void Text::setColor(Color c) {
 }
 
 float Text::RasterScale() const {
+    if (float w = detail::CurrentWalkScale(); w > 0.0f) return w;
     Canvas* c = canvas();
     float s = c ? c->scaleFactor() : 1.0f;
     return s > 1e-3f ? s : 1e-3f;

@@ -22,6 +22,10 @@ public:
     RectTransform* rectTransform() const;
     // The nearest enclosing canvas (this object's included).
     Canvas* canvas() const;
+
+private:
+    mutable RectTransform* rt_ = nullptr;
+    mutable bool rtLooked_ = false;
 };
 
 }  // namespace engine::ui

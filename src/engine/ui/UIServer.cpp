@@ -56,8 +56,9 @@ void main() {
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
     float aa = max(fwidth(d), 1e-4);
     if (p.x < vClip.x || p.y < vClip.y || p.x > vClip.z || p.y > vClip.w) discard;
-    vec4 c = texture(uTex, vUV) * vColor;
-    if (vShape.w > 0.5) c.a *= clamp(0.5 - d / aa, 0.0, 1.0);
+    // Kinds 1 (rounded) and 2 (flat) draw without a texture, so they batch with anything.
+    vec4 c = (vShape.w > 0.5 ? vec4(1.0) : texture(uTex, vUV)) * vColor;
+    if (vShape.w > 0.5 && vShape.w < 1.5) c.a *= clamp(0.5 - d / aa, 0.0, 1.0);
     float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     c.rgb = mix(c.rgb, vec3(g), vGrey);
     if (c.a <= 0.0) discard;
@@ -138,6 +139,8 @@ void UIServer::BuildDrawList(int widthPx, int heightPx, UIDrawList& out) {
                 }
                 clip[0] = c.xMin(); clip[1] = c.yMin(); clip[2] = c.xMax(); clip[3] = c.yMax();
             }
+            std::shared_ptr<Texture> mainTex = g->mainTexture();
+            bool untextured = mesh.textureRanges.empty() && (!mainTex || mainTex == Texture2D::white());
             Color mul{base.r * tint.r, base.g * tint.g, base.b * tint.b, g->bakesColor() ? st.alpha * tint.a : alpha};
             auto base32 = static_cast<std::uint32_t>(out.vertices.size());
             for (const UIVertex& v : mesh.vertices) {
@@ -162,7 +165,7 @@ void UIServer::BuildDrawList(int widthPx, int heightPx, UIDrawList& out) {
                 d.hw = v.shape.x;
                 d.hh = v.shape.y;
                 d.radius = v.shape.z;
-                d.kind = v.shape.w;
+                d.kind = (untextured && v.shape.w < 0.5f) ? 2.0f : v.shape.w;
                 d.cx0 = clip[0]; d.cy0 = clip[1]; d.cx1 = clip[2]; d.cy1 = clip[3];
                 d.grey = st.grey;
                 out.vertices.push_back(d);
@@ -170,22 +173,27 @@ void UIServer::BuildDrawList(int widthPx, int heightPx, UIDrawList& out) {
             auto firstIndex = static_cast<std::uint32_t>(out.indices.size());
             for (std::uint32_t i : mesh.indices) out.indices.push_back(base32 + i);
             // Split by texture: the graphic's main one, then any ranges on other textures.
+            // A null texture means "any": untextured geometry joins whatever batch is open.
             auto emit = [&out](const std::shared_ptr<Texture>& tex, std::uint32_t first, std::uint32_t count) {
                 if (count == 0) return;
-                if (!out.commands.empty() && out.commands.back().texture == tex &&
-                    out.commands.back().firstIndex + out.commands.back().indexCount == first) {
-                    out.commands.back().indexCount += count;
-                    return;
+                if (!out.commands.empty()) {
+                    UIDrawCommand& last = out.commands.back();
+                    bool contiguous = last.firstIndex + last.indexCount == first;
+                    if (contiguous && (!tex || !last.texture || last.texture == tex)) {
+                        if (!last.texture) last.texture = tex;
+                        last.indexCount += count;
+                        return;
+                    }
                 }
                 out.commands.push_back({tex, first, count});
             };
             std::uint32_t total = static_cast<std::uint32_t>(mesh.indices.size());
             if (mesh.textureRanges.empty()) {
-                emit(g->mainTexture(), firstIndex, total);
+                emit(untextured ? nullptr : mainTex, firstIndex, total);
             } else {
                 std::uint32_t start = 0;
                 if (mesh.textureRanges.front().firstIndex > 0)
-                    emit(g->mainTexture(), firstIndex, static_cast<std::uint32_t>(mesh.textureRanges.front().firstIndex));
+                    emit(mainTex, firstIndex, static_cast<std::uint32_t>(mesh.textureRanges.front().firstIndex));
                 for (std::size_t k = 0; k < mesh.textureRanges.size(); ++k) {
                     start = static_cast<std::uint32_t>(mesh.textureRanges[k].firstIndex);
                     std::uint32_t end = k + 1 < mesh.textureRanges.size()
@@ -195,6 +203,7 @@ void UIServer::BuildDrawList(int widthPx, int heightPx, UIDrawList& out) {
                 }
             }
         };
+        detail::WalkScale scale(canvas->scaleFactor());
         detail::Walk(canvas->transform(), UINodeState{}, fn);
     }
     (void)widthPx;

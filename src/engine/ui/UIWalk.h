@@ -1,5 +1,8 @@
 #pragma once
 // The canvas walk shared by drawing and raycasting (internal to the UI module).
+#include <typeinfo>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -7,6 +10,17 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui::detail {
+
+// The scale of the canvas being walked, so labels need not look their canvas up.
+inline float& CurrentWalkScale() {
+    static float s = 0.0f;
+    return s;
+}
+struct WalkScale {
+    float saved;
+    explicit WalkScale(float s) : saved(CurrentWalkScale()) { CurrentWalkScale() = s; }
+    ~WalkScale() { CurrentWalkScale() = saved; }
+};
 
 inline Rect WorldRectOf(const RectTransform* rt) {
     Vector3 c[4];
@@ -30,16 +44,37 @@ template <class F>
 void Walk(Transform* t, UINodeState st, F& fn) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf()) return;
-    auto* rt = dynamic_cast<RectTransform*>(t);
+    RectTransform* rt = typeid(*t) == typeid(RectTransform) ? static_cast<RectTransform*>(t)
+                                                             : dynamic_cast<RectTransform*>(t);
     if (rt) rt->EnsureLayout();
     Graphic* graphic = nullptr;
     bool clipper = false, hideGraphic = false;
     const auto& comps = go->components();
-    for (std::size_t i = 1; i < comps.size(); ++i) {
-        Component* c = comps[i].get();
-        if (!c->enabled()) continue;
-        auto* u = dynamic_cast<UIBehaviour*>(c);
-        if (!u) continue;
+    const std::vector<UIBehaviour*>* uis = nullptr;
+    std::vector<UIBehaviour*> scratch;
+    if (rt) {
+        UIComponentCache& cache = rt->uiCache();
+        bool valid = cache.components.size() == comps.size();
+        for (std::size_t i = 0; valid && i < comps.size(); ++i)
+            valid = cache.components[i] == comps[i].get() && cache.types[i] == &typeid(*comps[i]);
+        if (!valid) {
+            cache.components.clear();
+            cache.types.clear();
+            cache.ui.clear();
+            for (const auto& c : comps) {
+                cache.components.push_back(c.get());
+                cache.types.push_back(&typeid(*c));
+                if (auto* u = dynamic_cast<UIBehaviour*>(c.get())) cache.ui.push_back(u);
+            }
+        }
+        uis = &cache.ui;
+    } else {
+        for (std::size_t i = 1; i < comps.size(); ++i)
+            if (auto* u = dynamic_cast<UIBehaviour*>(comps[i].get())) scratch.push_back(u);
+        uis = &scratch;
+    }
+    for (UIBehaviour* u : *uis) {
+        if (!u->enabled()) continue;
         switch (u->uiKind()) {
             case kUIGraphic:
                 if (!graphic) graphic = static_cast<Graphic*>(u);
