@@ -7,6 +7,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderServer.h"
+#include "engine/ui/ColorPicker.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -151,6 +152,26 @@ TEST_F(RenderedUiTest, GreyscaleEffectDesaturates) {
     Frame();
     c = RenderServer::Get()->CaptureScreen().GetPixel(960, 540);
     EXPECT_EQ(c, Color32(255, 0, 0, 255));
+}
+
+TEST_F(RenderedUiTest, ColorPickerDrawsItsGradients) {
+    if (!Window::hasGL()) GTEST_SKIP() << "no GL";
+    UIFactory::CreateGradient("Background", root(), palette::Violet, palette::Indigo);
+    Image* card = UIFactory::CreatePanel("Card", root(), palette::White, 40.0f, 8.0f);
+    card->rectTransform()->setSizeDelta({760, 560});
+    RectTransform* rt = UIFactory::CreateRect("Picker", card->transform()->Find("Face"), {0.5f, 0.5f}, {0, 0}, {600, 420});
+    auto* picker = rt->gameObject()->AddComponent<ColorPicker>();
+    picker->setColor(Color::HSVToRGB(0.0f, 0.8f, 0.9f));
+    for (int i = 0; i < 2; ++i) Frame();
+    ImageData shot = RenderServer::Get()->CaptureScreen();
+    shot.SavePNG((OutDir() / "ui_colorpicker.png").string());
+    Vector3 c[4];
+    picker->saturationValueArea()->rectTransform()->GetWorldCorners(c);
+    auto px = [&](float x, float y) { return shot.GetPixel(static_cast<int>(x), 1080 - 1 - static_cast<int>(y)); };
+    Color32 hueCorner = px(c[2].x - 3, c[2].y - 3), black = px(c[0].x + 60, c[0].y + 3);
+    EXPECT_GT(hueCorner.r, 240);
+    EXPECT_LT(hueCorner.g, 20);
+    EXPECT_LT(black.r + black.g + black.b, 30);
 }
 
 class ScriptRunnerTest : public RenderedUiTest {

@@ -63,10 +63,18 @@ void ColorPicker::Awake() {
 
     RectTransform* hk = Child("Knob", hueRt);
     hk->SetAnchors({0, 0.5f}, {1, 0.5f});
-    hk->setSizeDelta({12, 14});
+    hk->setSizeDelta({16, 20});
     hueKnob_ = hk->gameObject()->AddComponent<Image>();
     hueKnob_->setCornerRoundness(0.5f);
     hueKnob_->raycastTarget = false;
+    hueKnob_->setColor({0.17f, 0.16f, 0.36f, 1});
+    RectTransform* hki = Child("Inner", hk);
+    hki->StretchToParent();
+    hki->setOffsetMin({4, 4});
+    hki->setOffsetMax({-4, -4});
+    auto* inner = hki->gameObject()->AddComponent<Image>();
+    inner->setCornerRoundness(0.5f);
+    inner->raycastTarget = false;
     Refresh();
 }
 
