@@ -161,6 +161,32 @@ TEST_F(RagdollTest, JointsLetGoWhenABodyGoesAndHoldAgainWhenItReturns) {
     EXPECT_EQ(joint->connectedBody(), nullptr);
 }
 
+// Twisting a body held to the world stops at the low or the high limit, whichever it turns towards.
+TEST_F(RagdollTest, TwistStopsAtItsLowAndHighLimits) {
+    const struct {
+        float spin;
+        float expected;
+    } cases[] = {{4.0f, 60.0f}, {-4.0f, -10.0f}};
+    for (const auto& tc : cases) {
+        Engine::Get().Reset();
+        GameObject* go = Ball("spinner", {0, 0, 0}, 0.3f, false);
+        auto* j = go->AddComponent<CharacterJoint>();
+        j->setAxis({0, 1, 0});
+        j->setSwingAxis({1, 0, 0});
+        j->setLowTwistLimit({-10.0f});
+        j->setHighTwistLimit({60.0f});
+        Run(1);
+        auto* rb = go->GetComponent<Rigidbody>();
+        for (int i = 0; i < 60; ++i) {
+            rb->setAngularVelocity({0, tc.spin, 0});
+            Run(1);
+        }
+        float angle = go->transform()->eulerAngles().y;
+        if (angle > 180.0f) angle -= 360.0f;
+        EXPECT_NEAR(angle, tc.expected, 6.0f) << tc.spin;
+    }
+}
+
 TEST_F(RagdollTest, FixedJointHoldsTwoBodiesTogether) {
     GameObject* a = Ball("a", {0, 5, 0}, 0.25f);
     GameObject* b = Ball("b", {1, 5, 0}, 0.25f, false);

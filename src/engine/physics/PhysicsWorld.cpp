@@ -725,10 +725,13 @@ void PhysicsWorld::BuildJoint(JointData* jd) {
     btRigidBody& bodyB = b ? *b->body : btTypedConstraint::getFixedBody();
     if (j->kind() == Joint::Kind::Character) {
         auto* cj = static_cast<CharacterJoint*>(j);
-        auto c = std::make_unique<btConeTwistConstraint>(*a->body, bodyB, fa, fb);
         const float rad = SIMD_RADS_PER_DEG;
-        float twist = std::max(std::fabs(cj->lowTwist_.limit), std::fabs(cj->highTwist_.limit)) * rad;
-        c->setLimit(std::fabs(cj->swing2_.limit) * rad, std::fabs(cj->swing1_.limit) * rad, twist);
+        float low = std::clamp(cj->lowTwist_.limit, -180.0f, 180.0f), high = std::clamp(cj->highTwist_.limit, -180.0f, 180.0f);
+        if (low > high) std::swap(low, high);
+        // Bullet's twist limit is symmetric: turn the frame to the middle of the range instead.
+        fb = fb * btTransform(btQuaternion(btVector3(1, 0, 0), 0.5f * (low + high) * rad));
+        auto c = std::make_unique<btConeTwistConstraint>(*a->body, bodyB, fa, fb);
+        c->setLimit(std::fabs(cj->swing2_.limit) * rad, std::fabs(cj->swing1_.limit) * rad, 0.5f * (high - low) * rad);
         jd->constraint = std::move(c);
     } else {
         jd->constraint = std::make_unique<btFixedConstraint>(*a->body, bodyB, fa, fb);
