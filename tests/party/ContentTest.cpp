@@ -87,8 +87,8 @@ TEST(CatalogueTest, TheAuthoredCatalogueIsPlayable) {
         EXPECT_TRUE(names.insert(g.Name).second) << "names are unique";
         EXPECT_FALSE(g.SceneName.empty());
         EXPECT_NE(g.ControlType, UserControlType::UNKNOWN);
-        if (g.ContainsUiElement(GameEndChecker::TIMER)) EXPECT_GT(g.Seconds, 0);
-        if (g.ContainsUiElement(GameEndChecker::LIVES)) EXPECT_GT(g.Lives, 0);
+        if (g.ContainsUiElement(GameEndChecker::TIMER)) { EXPECT_GT(g.Seconds, 0); }
+        if (g.ContainsUiElement(GameEndChecker::LIVES)) { EXPECT_GT(g.Lives, 0); }
     }
 }
 

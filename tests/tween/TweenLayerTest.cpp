@@ -278,3 +278,23 @@ TEST_F(TweenLayer, DelayedCallFiresOnceAfterItsTime) {
     Run(1.0f);
     EXPECT_EQ(calls, 1);
 }
+
+TEST(TweenReset, TweensFromBeforeAnEngineResetAreDropped) {
+    Engine::Get().Reset();
+    tw::TweenServer::Install();
+    int calls = 0;
+    {
+        float v = 0.0f;
+        tw::FromTo<float>([&](float x) { v = x; ++calls; }, 0.0f, 1.0f, 5.0f);
+        Engine::Get().RunFrames(3, kDt);
+    }
+    const int before = calls;
+    EXPECT_GT(before, 0);
+    Engine::Get().Reset();  // v is gone; the tween must not write to it any more
+    float w = 0.0f;
+    tw::FromTo<float>([&](float x) { w = x; }, 0.0f, 1.0f, 0.1f);
+    Engine::Get().RunFrames(10, kDt);
+    EXPECT_EQ(calls, before);
+    EXPECT_FLOAT_EQ(w, 1.0f);
+    EXPECT_EQ(tw::ActiveCount(), 0);
+}

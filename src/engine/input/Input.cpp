@@ -57,8 +57,6 @@ State& S() {
 
 void PushRaw(input_internal::RawEvent e) { S().pending.push_back(std::move(e)); }
 
-int MouseButtonOf(int pointerId) { return -1 - pointerId; }
-
 const char* const kKeyNames[] = {
     "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
     "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Escape", "Return",

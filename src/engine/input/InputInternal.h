@@ -11,6 +11,7 @@ struct RawEvent {
         PointerDown, PointerMove, PointerUp, PointerCancel, MouseMove, KeyDown, KeyUp, Text, Scroll,
         PadAdded, PadRemoved, PadAxis, PadButtonDown, PadButtonUp
     } type;
+    RawEvent(Type t, int i = 0, Vector2 p = {}) : type(t), id(i), position(p) {}
     int id = 0;
     Vector2 position;
     Key key = Key::None;

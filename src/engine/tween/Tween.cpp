@@ -21,6 +21,15 @@ std::vector<std::shared_ptr<TweenState>>& Running() {
     return running;
 }
 
+// Engine::Reset winds the frame clock back to 0. Tweens from before it point at objects and
+// captures that are gone, so they are dropped without callbacks.
+void DropTweensOfAResetEngine() {
+    static long long lastSeen = 0;
+    const long long now = Time::frameCount();
+    if (now < lastSeen) Running().clear();
+    lastSeen = now;
+}
+
 // Runs a user callback without letting an exception unwind the tween loop.
 void Call(const std::function<void()>& f, const char* where) {
     if (f) Engine::Guard(where, f);
@@ -247,12 +256,14 @@ void TweenState::DoKill() {
 
 std::shared_ptr<TweenState> Register(std::shared_ptr<TweenState> s) {
     TweenServer::Install();
-    s->createdFrame = Time::frameCount();
+    DropTweensOfAResetEngine();
+    s->createdFrame = Engine::Get().frameStamp();  // made between frames: runs from the next one
     Running().push_back(s);
     return s;
 }
 
 void StepAll() {
+    DropTweensOfAResetEngine();
     auto& running = Running();
     const float scaled = Time::deltaTime();
     const float unscaled = Time::unscaledDeltaTime();

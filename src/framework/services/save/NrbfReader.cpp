@@ -17,7 +17,7 @@ struct ReadError {
 };
 
 // Null runs may declare many elements in a few bytes; this caps what one stream can expand to.
-constexpr std::size_t kMaxElements = std::size_t{1} << 22;
+constexpr std::size_t kMaxElements = std::size_t{1} << 20;
 constexpr int kMaxDepth = 64;
 
 class Reader {
@@ -96,8 +96,30 @@ private:
         return s;
     }
 
+    // Writers number objects from 1 upwards, so small ids live in a flat table.
+    static constexpr std::int32_t kDenseIds = 4096;
+
     void Register(std::int32_t id, Entry e) {
-        if (!objects_.emplace(id, e).second) Fail("object id " + std::to_string(id) + " used twice");
+        bool added;
+        if (id > 0 && id < kDenseIds) {
+            if (dense_.size() <= static_cast<std::size_t>(id)) dense_.resize(static_cast<std::size_t>(id) + 64);
+            Entry& slot = dense_[static_cast<std::size_t>(id)];
+            added = !slot.node && !slot.stringIndex;
+            if (added) slot = e;
+        } else {
+            added = objects_.emplace(id, e).second;
+        }
+        if (!added) Fail("object id " + std::to_string(id) + " used twice");
+    }
+
+    const Entry* Lookup(std::int32_t id) const {
+        if (id > 0 && id < kDenseIds) {
+            if (static_cast<std::size_t>(id) >= dense_.size()) return nullptr;
+            const Entry& slot = dense_[static_cast<std::size_t>(id)];
+            return slot.node || slot.stringIndex ? &slot : nullptr;
+        }
+        auto it = objects_.find(id);
+        return it == objects_.end() ? nullptr : &it->second;
     }
 
     PrimitiveType ReadPrimitiveType() {
@@ -203,10 +225,10 @@ private:
                 case RecordType::ClassWithMembersAndTypes: return {ClassRecord(static_cast<RecordType>(type), depth)};
                 case RecordType::BinaryObjectString: {
                     std::int32_t id = Int32();
-                    Value v = Value::Str(String());
-                    strings_.push_back(v.s);
+                    std::string text = String();
+                    strings_.push_back(text);
                     Register(id, {nullptr, strings_.size()});
-                    return {std::move(v)};
+                    return {Value::Str(std::move(text))};
                 }
                 case RecordType::BinaryArray: return {BinaryArray(depth)};
                 case RecordType::ArraySinglePrimitive: {
@@ -344,15 +366,16 @@ private:
 
     void Resolve(Value& v) {
         if (v.kind != Value::Kind::Ref) return;
-        auto it = objects_.find(static_cast<std::int32_t>(v.i));
-        if (it == objects_.end()) Fail("reference to missing object " + std::to_string(v.i));
-        if (it->second.node) v = Value::Of(it->second.node);
-        else v = Value::Str(strings_[it->second.stringIndex - 1]);
+        const Entry* e = Lookup(static_cast<std::int32_t>(v.i));
+        if (!e) Fail("reference to missing object " + std::to_string(v.i));
+        if (e->node) v = Value::Of(e->node);
+        else v = Value::Str(strings_[e->stringIndex - 1]);
     }
 
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;
     Document& doc_;
+    std::vector<Entry> dense_;
     std::unordered_map<std::int32_t, Entry> objects_;
     std::unordered_map<std::int32_t, std::shared_ptr<const ClassShape>> shapes_;
     std::unordered_map<std::int32_t, std::string> libraries_;

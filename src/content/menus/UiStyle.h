@@ -1,0 +1,103 @@
+#pragma once
+// The menus' look in one place: palette, type sizes, rounded buttons and panels with localized
+// labels, popup dimming, and menu roots with their show/hide animation. Sizes are canvas units of
+// the 1920 x 1080 reference; anchors are parent-normalised points.
+//
+//   MenuTemplate t = uistyle::MenuPrefab<PauseMenu>("PauseMenu", [](PauseMenu* m, engine::Transform* root) {
+//       m->_continueBtn = uistyle::MakeButton("ContinueBtn", root, "strContinue", uistyle::ORANGE,
+//                                             {0.5f, 0.5f}, {0, 60}, {520, 130});
+//   });
+#include <functional>
+#include <string>
+
+#include "content/menus/MenuAnimations.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+#include "menus/core/MenusData.h"
+
+namespace engine::ui {
+class Button;
+class Image;
+class RawImage;
+class RectTransform;
+}  // namespace engine::ui
+namespace org::quorvel::framework {
+class LocalizedTextView;
+}
+class ResourceIconView;
+
+namespace uistyle {
+
+namespace pal = engine::ui::palette;
+inline constexpr engine::Color INDIGO = pal::Indigo;
+inline constexpr engine::Color VIOLET = pal::Violet;
+inline constexpr engine::Color ORANGE = pal::Orange;      // primary buttons
+inline constexpr engine::Color PURPLE = pal::Purple;      // secondary buttons
+inline constexpr engine::Color WHITE = pal::White;        // neutral buttons, text on dark
+inline constexpr engine::Color COIN = pal::Coin;
+inline constexpr engine::Color GEM = pal::Gem;
+inline constexpr engine::Color TEXT_DARK = pal::Indigo;   // text on light
+inline constexpr engine::Color DIM{0.06f, 0.05f, 0.16f, 0.62f};
+inline constexpr engine::Color PILL{0.10f, 0.09f, 0.26f, 0.78f};
+
+inline constexpr int TITLE_SIZE = 84;
+inline constexpr int BUTTON_SIZE = 50;
+inline constexpr int BODY_SIZE = 34;
+inline constexpr int SMALL_SIZE = 24;
+inline constexpr float ROUNDNESS = 0.18f;
+
+engine::ui::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
+                                    engine::Vector2 position, engine::Vector2 size);
+engine::ui::RectTransform* MakeStretched(const std::string& name, engine::Transform* parent);
+// A text stretched over its parent. With a key it gets a LocalizedTextView showing that key.
+engine::ui::Text* MakeLabel(const std::string& name, engine::Transform* parent, const std::string& key, int size,
+                            engine::Color color = WHITE, engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter,
+                            bool bold = true, bool toUpper = true);
+// A rounded panel (darker bottom edge) placed like MakeRect.
+engine::ui::Image* MakePanel(const std::string& name, engine::Transform* parent, engine::Color face,
+                             engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size, float edge = 8.0f);
+// A rounded button with a localized upper-case label (child "Label" of its face); squashes when held.
+engine::ui::Button* MakeButton(const std::string& name, engine::Transform* parent, const std::string& labelKey,
+                               engine::Color face, engine::Vector2 anchor, engine::Vector2 position,
+                               engine::Vector2 size, int fontSize = BUTTON_SIZE,
+                               engine::Color labelColor = WHITE);
+// The button's label view (to change its key from code).
+org::quorvel::framework::LocalizedTextView* ButtonLabel(engine::ui::Button* button);
+// A full-screen dark veil that also catches taps under a popup.
+engine::ui::Image* MakeDim(engine::Transform* parent, engine::Color color = DIM);
+// The menus' indigo-to-violet background.
+engine::ui::RawImage* MakeBackground(engine::Transform* parent);
+// An image showing a resource's icon.
+ResourceIconView* MakeResourceIcon(const std::string& name, engine::Transform* parent, const std::string& resourceId,
+                                   engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);
+
+// Moves the pivot without moving the rectangle.
+void SetPivotKeepingPlace(engine::ui::RectTransform* rt, engine::Vector2 pivot);
+
+// A menu root stretched over the parent, named, with its CanvasGroup, the menu component T and
+// the shared show/hide animator; pivot says what the animation scales about.
+template <class T>
+T* MakeMenuRoot(const std::string& name, engine::Transform* parent, engine::Vector2 pivot = {0.5f, 0.5f}) {
+    engine::ui::RectTransform* rt = MakeStretched(name, parent);
+    SetPivotKeepingPlace(rt, pivot);
+    T* menu = rt->gameObject()->template AddComponent<T>();
+    menuanim::AddMenuAnimator(rt->gameObject());
+    return menu;
+}
+// A menu template: fill builds the menu's contents under its root and sets its fields.
+template <class T>
+MenuTemplate MenuPrefab(const std::string& name, std::function<void(T*, engine::Transform*)> fill,
+                        engine::Vector2 pivot = {0.5f, 0.5f}) {
+    return MenuTemplate::Of<T>(engine::Prefab(name, [name, fill, pivot](engine::Transform* parent) {
+        T* menu = MakeMenuRoot<T>(name, parent, pivot);
+        if (fill) fill(menu, menu->transform());
+        return menu->gameObject();
+    }));
+}
+
+}  // namespace uistyle
