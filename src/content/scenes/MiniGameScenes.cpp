@@ -1,0 +1,14 @@
+#include "content/scenes/MiniGameScenes.h"
+
+#include "engine/core/Scene.h"
+
+const std::vector<MiniGameSceneEntry>& MiniGameScenes() {
+    // One line per mini-game: {"SceneName", &BuildItsScene}.
+    static const std::vector<MiniGameSceneEntry> scenes = {
+    };
+    return scenes;
+}
+
+void RegisterMiniGameScenes() {
+    for (const auto& e : MiniGameScenes()) engine::SceneManager::AddToBuild(e.sceneName, e.build);
+}
