@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "party/MatchResult.h"
+
 namespace engine {
 class GameObject;
 }
@@ -29,6 +31,8 @@ public:
     // The results screen with {"Players": std::vector<Player*> in place order, "MiniGameData": MiniGameData}.
     static inline std::function<void(const Table& table)> ShowEndGameMenu;
     static inline std::function<void()> ShowPauseMenu;
+    // Told once per match when it ends; absent unless someone watches.
+    static inline std::function<void(const MatchResult& result)> ReportMatchEnd;
 
     // The record in a table under "MiniGameData" (held as a MiniGameData or a pointer to one), or null.
     static const MiniGameData* MiniGameDataFrom(const Table* table);
