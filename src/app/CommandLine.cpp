@@ -81,6 +81,12 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             break;
         }
     }
+    // Scripts replay the same way every time: no window, a fixed 1/60 s per frame.
+    if (!o.script.empty()) o.headless = true;
+    if (o.listGames && (!o.play.empty() || !o.command.empty())) {
+        error = "--list-games stands alone";
+        return false;
+    }
     return true;
 }
 

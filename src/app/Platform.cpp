@@ -7,6 +7,7 @@
 
 #include "app/Scenes.h"
 #include "engine/Engine.h"
+#include "engine/automation/ScriptRunner.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/input/InputServer.h"
 #include "engine/physics/PhysicsServer.h"
@@ -16,6 +17,8 @@
 #include "engine/render/RenderServer.h"
 #include "engine/tween/TweenServer.h"
 #include "framework/services/save/SaveCommand.h"
+#include "party/MatchServices.h"
+#include "party/controls/Autoplay.h"
 
 namespace cornerparty {
 
@@ -42,6 +45,9 @@ std::string ConfigFolder() {
 }
 }  // namespace
 
+Platform::Platform() = default;
+Platform::~Platform() = default;
+
 bool Platform::Start(const Options& options) {
     engine::Application::setIdentifier(kIdentifier);
     engine::Application::setHeadless(options.headless);
@@ -56,7 +62,32 @@ bool Platform::Start(const Options& options) {
         engine::PlayerPrefs::SetStorageFolder(ConfigFolder());
     }
     // One-shot commands need no window or servers.
-    if (!options.command.empty()) return true;
+    if (!options.command.empty() || options.listGames) return true;
+
+    if (!options.play.empty()) {
+        std::string error;
+        if (!launcher_.Prepare(options.play, options.players, error)) {
+            std::fprintf(stderr, "cornerparty: --play: %s\n", error.c_str());
+            return false;
+        }
+    }
+    if (!options.script.empty()) {
+        script_ = std::make_unique<engine::ScriptRunner>();
+        script_->quitOnEnd = true;
+        if (!script_->Load(options.script)) {
+            std::fprintf(stderr, "cornerparty: --script: %s: %s\n", options.script.c_str(), script_->failure().c_str());
+            return false;
+        }
+    }
+    Autoplay::enabled = options.autoplay;
+    // One line per finished match on standard output; a headless match started from the command
+    // line is over with it, unless a script goes on from there.
+    const bool quitAfterMatch = options.headless && !options.play.empty() && !script_;
+    MatchServices::ReportMatchEnd = [quitAfterMatch](const MatchResult& result) {
+        std::printf("%s\n", MatchEndLine(result).c_str());
+        std::fflush(stdout);
+        if (quitAfterMatch) engine::Application::Quit();
+    };
 
     // Headless runs still get a real GL context (offscreen), so scripts can take screenshots;
     // without one the renderer falls back to drawing nothing.
@@ -69,10 +100,12 @@ bool Platform::Start(const Options& options) {
 
     RegisterScenes();
     engine::SceneManager::LoadScene(0);
+    if (script_) script_->Install();
     return true;
 }
 
 int Platform::RunCommand(const Options& options) {
+    if (options.listGames) return ListGames();
     if (options.command.empty()) return -1;
     if (options.command[0] == "save") return org::quorvel::framework::services::RunSaveCommand(options.command);
     std::fprintf(stderr, "cornerparty: unknown command '%s'\n%s", options.command[0].c_str(), Usage());
@@ -90,13 +123,26 @@ int Platform::RunLoop(const Options& options) {
         float measured = limiter.Tick();
         float dt = options.headless ? 1.0f / 60.0f : measured;
         engine::Engine::Get().Frame(dt);
+        launcher_.Step();
         ++frame;
+    }
+    if (!script_) return 0;
+    if (!script_->finished()) {
+        std::fprintf(stderr, "cornerparty: --script: %s did not finish within %d frames\n", options.script.c_str(),
+                     options.frames);
+        return 1;
+    }
+    if (script_->exitCode() != 0) {
+        std::fprintf(stderr, "cornerparty: --script failed: %s\n", script_->failure().c_str());
+        return script_->exitCode();
     }
     return 0;
 }
 
 void Platform::Stop() {
+    MatchServices::ReportMatchEnd = nullptr;
     if (!started_) return;
+    if (script_) script_->Uninstall();
     engine::Engine::Get().Reset();
     engine::PhysicsServer::Shutdown();
     engine::AudioServer::Shutdown();

@@ -1,11 +1,20 @@
 #pragma once
 // Brings up the platform layer (window, servers, storage folders), registers the scenes and runs frames.
+#include <memory>
+
 #include "app/CommandLine.h"
+#include "app/GameCommands.h"
+
+namespace engine {
+class ScriptRunner;
+}
 
 namespace cornerparty {
 
 class Platform {
 public:
+    Platform();
+    ~Platform();
     bool Start(const Options& options);
     // Runs a one-shot subcommand; returns its exit code, or -1 when there is none to run.
     int RunCommand(const Options& options);
@@ -14,6 +23,8 @@ public:
 
 private:
     bool started_ = false;
+    std::unique_ptr<engine::ScriptRunner> script_;
+    MatchLauncher launcher_;
 };
 
 }  // namespace cornerparty

@@ -1,8 +1,11 @@
 #include <string>
 
+#include "content/scenes/AppDataInit.h"
 #include "content/scenes/BuildScenes.h"
+#include "content/scenes/SceneServices.h"
 #include "content/scenes/SceneKit.h"
 #include "content/scenes/SplashLogoAnimation.h"
+#include "content/skins/SkinsContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -11,6 +14,7 @@
 #include "framework/assets/AssetPaths.h"
 #include "framework/boot/AppData.h"
 #include "framework/boot/AppStart.h"
+#include "framework/localization/LocalizationData.h"
 #include "framework/scenes/LogoViewNew.h"
 #include "framework/scenes/Preloader.h"
 
@@ -53,6 +57,13 @@ void BuildStartScene(engine::Scene&) {
     auto* boot = engine::GameObject::Create("AppStart");
     auto* start = boot->AddComponent<fw::AppStart>();
     start->_currentAppData = fw::LoadAppData(fw::AssetPath("data/app.json"));
+    start->_localizationsData = fw::LocalizationsData::LoadDefault();
+    InstallSceneServices();
+    content::skins::InstallPlayerSkins();
+
+    // The catalogues go to the skins and progress controllers before any later scene reads them.
+    auto* dataInit = engine::GameObject::Create("AppDataInit");
+    UsePackagedCatalogues(*dataInit->AddComponent<AppDataInit>());
 
     // The splash.
     scenekit::MakeCamera("SplashCamera", scenekit::INDIGO);

@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "framework/boot/BaseGameConfig.h"
+#include "framework/analytics/ServiceAnalytics.h"
 #include "framework/core/ServiceBase.h"
+#include "framework/localization/ServiceLocalization.h"
 #include "framework/log/Log.h"
 #include "framework/updater/Updater.h"
 
@@ -46,14 +48,14 @@ void AppStart::Init() {
 
     if (_localizations) {
         if (_currentAppData->Data) _currentAppData->Data->Init();
-        // Localization starts here once it exists.
+        services::ServiceLocalization::Instance().Init(_localizationsData);
     }
 
     const AppPlatformData& platform = engine::Application::platform() == engine::RuntimePlatform::Android
                                           ? _currentAppData->Android
                                           : _currentAppData->IOS;
 
-    // Analytics, when enabled, starts here.
+    if (_analytics) services::ServiceAnalytics::Instance().Init(_currentAppData->Analytics);
     if (_leaderboards) ServiceLeaderboards::Instance().Init(platform.Leaderboard);
     // Audio, timers and local notifications start here once they exist, each behind its switch.
 
