@@ -16,6 +16,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderServer.h"
 #include "engine/tween/TweenServer.h"
+#include "engine/ui/UIServer.h"
 #include "framework/services/save/SaveCommand.h"
 #include "party/MatchServices.h"
 #include "party/controls/Autoplay.h"
@@ -92,6 +93,7 @@ bool Platform::Start(const Options& options) {
     // Headless runs still get a real GL context (offscreen), so scripts can take screenshots;
     // without one the renderer falls back to drawing nothing.
     engine::RenderServer::Install(options.headless ? engine::WindowMode::Headless : engine::WindowMode::Windowed);
+    engine::ui::UIServer::Install();  // after the renderer, so its overlay pass is drawn
     engine::InputServer::Install();
     engine::AudioServer::Install(engine::AudioMode::Device);
     engine::PhysicsServer::Install();
@@ -147,6 +149,7 @@ void Platform::Stop() {
     engine::PhysicsServer::Shutdown();
     engine::AudioServer::Shutdown();
     engine::InputServer::Shutdown();
+    engine::ui::UIServer::Shutdown();
     engine::RenderServer::Shutdown();
     SDL_Quit();
 }

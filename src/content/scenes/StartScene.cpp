@@ -44,6 +44,9 @@ void BuildTitle(engine::Transform* canvas, SplashLogoAnimation* anim) {
             text->setFontSize(160);
             text->setFontStyle(engine::ui::FontStyle::Bold);
             text->setAlignment(engine::ui::TextAnchor::MiddleCenter);
+            // A glyph this big is taller than its cell's line box: let it spill instead of vanishing.
+            text->setHorizontalOverflow(engine::ui::HorizontalWrapMode::Overflow);
+            text->setVerticalOverflow(engine::ui::VerticalWrapMode::Overflow);
             text->setColor(scenekit::SEAT_COLORS[seat++ % 4]);
             anim->_letters.push_back(rt);
         }

@@ -1,0 +1,182 @@
+// Runs the built executable the way CI and QA do and checks what it prints and how it exits.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/scenes/MiniGameScenes.h"
+#include "content/scenes/SceneKit.h"
+#include "engine/render/ImageData.h"
+#include "party/data/MiniGameData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream ss(text);
+    for (std::string l; std::getline(ss, l);) lines.push_back(l);
+    return lines;
+}
+
+class Executable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(CP_BINARY_DIR) / "app_test" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+
+    // The executable with its own data folder, so the player's real files are never touched.
+    RunResult Start(const std::string& args) {
+        const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+        const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(CP_BINARY_DIR) +
+                                "/cornerparty' --data-dir '" + (dir_ / "data").string() + "' " + args + " >'" +
+                                out.string() + "' 2>'" + err.string() + "'";
+        RunResult r;
+        const int status = std::system(cmd.c_str());
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadAll(out);
+        r.err = ReadAll(err);
+        return r;
+    }
+    std::string Script(const std::string& text) {
+        const fs::path p = dir_ / "script.txt";
+        std::ofstream(p) << text;
+        return "'" + p.string() + "'";
+    }
+
+    fs::path dir_;
+};
+
+bool HasScene(const std::string& sceneName) {
+    for (const auto& e : MiniGameScenes())
+        if (sceneName == e.sceneName) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(Executable, HeadlessRunShowsTheSplashThenLoadsTheMenu) {
+    const RunResult r = Start("--headless --frames 180");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("time to load scene 'Main' = "), std::string::npos) << r.out;
+
+    // The splash is on screen early, with its letters drawn in the seat colours; the menu scene
+    // follows once the logo has played.
+    const RunResult s = Start("--script " + Script("wait 1.2\n"
+                                             "tap SplashCanvas/Logo\n"
+                                             "screenshot " + (dir_ / "splash.png").string() + "\n"
+                                             "wait 3\n"
+                                             "expect-log time to load scene 'Main' = \n"
+                                             "screenshot " + (dir_ / "menu.png").string() + "\n"));
+    EXPECT_EQ(s.code, 0) << s.err;
+    EXPECT_TRUE(fs::exists(dir_ / "menu.png"));
+    engine::ImageData splash;
+    ASSERT_TRUE(engine::ImageData::LoadFile((dir_ / "splash.png").string(), splash));
+    int seatColoured[4] = {};
+    for (int y = 0; y < splash.height; y += 2)
+        for (int x = 0; x < splash.width; x += 2) {
+            const engine::Color32 p = splash.GetPixel(x, y);
+            for (int k = 0; k < 4; ++k) {
+                const engine::Color32 c = engine::Color32::FromColor(scenekit::SEAT_COLORS[k]);
+                if (std::abs(int(p.r) - c.r) + std::abs(int(p.g) - c.g) + std::abs(int(p.b) - c.b) < 24) ++seatColoured[k];
+            }
+        }
+    for (int k = 0; k < 4; ++k) EXPECT_GT(seatColoured[k], 100) << "seat colour " << k;
+}
+
+TEST_F(Executable, ListsEveryCatalogueEntryOnItsOwnLine) {
+    const RunResult r = Start("--list-games");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const MiniGamesData catalogue = MiniGamesData::Load();
+    ASSERT_FALSE(catalogue.MiniGames.empty());
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), catalogue.MiniGames.size()) << r.out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const MiniGameData& g = catalogue.MiniGames[i];
+        const std::string expected = g.Name + "\t" + (g.SceneName.empty() ? "-" : g.SceneName) + "\t" +
+                                     ToString(g.ControlType) + "\t" + (g.IsAvailable ? "available" : "unavailable");
+        EXPECT_EQ(lines[i], expected);
+    }
+}
+
+TEST_F(Executable, ScriptsFailLoudlyAndPassQuietly) {
+    struct Case {
+        const char* script;
+        int code;
+        const char* message;  // on standard error
+    } cases[] = {
+        {"frames 2\nquit\n", 0, ""},
+        {"frames 2\n", 0, ""},  // the end of the script ends the run
+        {"wait 0.2\ntap NoSuchButton\n", 1, "no active UI object 'NoSuchButton'"},
+        {"expect-log this line was never written\n", 1, "expected a log line containing"},
+        {"jump 3\n", 1, "unknown command 'jump'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const RunResult r = Start("--script " + Script(c.script));
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    const RunResult missing = Start("--script '" + (dir_ / "absent.txt").string() + "'");
+    EXPECT_NE(missing.code, 0);
+    EXPECT_NE(missing.err.find("cannot read script"), std::string::npos) << missing.err;
+
+    // A frame limit that cuts a script short is a failure, not a pass.
+    const RunResult cut = Start("--frames 10 --script " + Script("wait 5\n"));
+    EXPECT_EQ(cut.code, 1);
+    EXPECT_NE(cut.err.find("did not finish within 10 frames"), std::string::npos) << cut.err;
+}
+
+TEST_F(Executable, PlayRefusesWhatTheListWouldNotStart) {
+    const RunResult unknown = Start("--headless --frames 30 --play NoSuchGame");
+    EXPECT_NE(unknown.code, 0);
+    EXPECT_NE(unknown.err.find("no mini-game named 'NoSuchGame'"), std::string::npos) << unknown.err;
+
+    const RunResult badCount = Start("--headless --frames 30 --play Cannons --players 5");
+    EXPECT_EQ(badCount.code, 2);
+    EXPECT_NE(badCount.err.find("--players takes 2, 3 or 4"), std::string::npos) << badCount.err;
+
+    for (const MiniGameData& g : MiniGamesData::Load().MiniGames) {
+        if (!g.IsAvailable || HasScene(g.SceneName)) continue;
+        SCOPED_TRACE(g.Name);
+        const RunResult r = Start("--headless --frames 30 --play " + g.Name);
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.err.find("has no scene in this build"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("match-end"), std::string::npos);
+        break;  // one is enough
+    }
+}
+
+TEST_F(Executable, PlayLoadsTheMiniGameBesideTheInGameMenus) {
+    const MiniGameData* game = nullptr;
+    const MiniGamesData catalogue = MiniGamesData::Load();
+    for (const MiniGameData& g : catalogue.MiniGames)
+        if (g.IsAvailable && HasScene(g.SceneName)) { game = &g; break; }
+    if (!game) GTEST_SKIP() << "no mini-game scene in this build yet";
+    const RunResult r = Start("--players 3 --play " + game->Name + " --script " +
+                        Script("wait 4\nexpect-log time to load scene '" + game->SceneName + "' = \n"));
+    EXPECT_EQ(r.code, 0) << r.err;
+}
