@@ -52,7 +52,13 @@ Platform::~Platform() = default;
 bool Platform::Start(const Options& options) {
     engine::Application::setIdentifier(kIdentifier);
     engine::Application::setHeadless(options.headless);
-    if (const char* lang = std::getenv("LANG")) engine::Application::setSystemLanguage(lang);
+    // The device language: the messages locale, as the C library would pick it.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* v = std::getenv(name); v && *v) {
+            engine::Application::setSystemLanguage(v);
+            break;
+        }
+    }
     if (!options.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataDir, ec);

@@ -29,6 +29,12 @@ bool ReadFile(const std::string& path, std::string& out) {
     return true;
 }
 
+// A field of the expected kind, else the fallback (a table with a number for a name is still read).
+std::string TextField(const nlohmann::json& doc, const char* key, const std::string& fallback) {
+    auto it = doc.find(key);
+    return it != doc.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
 }  // namespace
 
 const char* LanguageName(SystemLanguage language) {
@@ -62,11 +68,12 @@ std::string LocalizationData::GetLocalizedText(std::string_view id) const {
 bool LocalizationsData::ParseTable(std::string_view json, LocalizationData& out) {
     const auto doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return false;
-    const std::string id = doc.value("Id", std::string());
+    const std::string id = TextField(doc, "Id", "");
     if (!LanguageFromName(id, out.Id)) return false;
-    out.Name = doc.value("Name", id);
-    out.LocalizedTitle = doc.value("LocalizedTitle", out.Name);
-    out.IsAvailable = doc.value("IsAvailable", true);
+    out.Name = TextField(doc, "Name", id);
+    out.LocalizedTitle = TextField(doc, "LocalizedTitle", out.Name);
+    auto available = doc.find("IsAvailable");
+    out.IsAvailable = available == doc.end() || !available->is_boolean() || available->get<bool>();
     out.Texts.clear();
     if (auto it = doc.find("Texts"); it != doc.end() && it->is_object()) {
         for (const auto& [key, value] : it->items())
@@ -88,7 +95,7 @@ std::shared_ptr<LocalizationsData> LocalizationsData::LoadFolder(const std::stri
         return nullptr;
     }
     auto data = std::make_shared<LocalizationsData>();
-    if (!LanguageFromName(index.value("DefaultLanguageId", std::string("English")), data->DefaultLanguageId))
+    if (!LanguageFromName(TextField(index, "DefaultLanguageId", "English"), data->DefaultLanguageId))
         data->DefaultLanguageId = SystemLanguage::English;
     if (auto it = index.find("Languages"); it != index.end() && it->is_array()) {
         for (const auto& entry : *it) {
