@@ -1,9 +1,10 @@
-// Frames per second of the arena scene (60 meshes, one shadowed sun, fog) at 1280x720 on the
-// offscreen driver. Each iteration is one full frame, finished on the GPU.
+// Frames per second of the arena scene (60 meshes, one shadowed sun, fog) with the match's UI at
+// 1280x720 on the offscreen driver. Each iteration is one full frame, finished on the GPU.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engine/Engine.h"
@@ -14,6 +15,11 @@
 #include "engine/render/RenderServer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIFactory.h"
+#include "engine/ui/UIServer.h"
 
 using namespace engine;
 
@@ -75,8 +81,41 @@ int BuildArena() {
     return meshes;
 }
 
-// The UI part of the benchmark frame: the UI toolkit adds its canvas (overlay pass) here.
-void BuildUi() {}
+// The match's UI on top: a score bar and four corner seat blocks (panel, button, labels, lives).
+int BuildUi() {
+    using namespace engine::ui;
+    Canvas* canvas = UIFactory::CreateCanvas("Canvas");
+    int elements = 0;
+    auto stretchedPanel = [&](Transform* parent, Color c, float radius) {
+        UIFactory::CreatePanel("Panel", parent, c, radius)->rectTransform()->StretchToParent();
+        elements += 2;
+    };
+    RectTransform* bar = UIFactory::CreateRect("Bar", canvas->transform(), {0.5f, 1}, {0, -70}, {700, 110});
+    stretchedPanel(bar, palette::Indigo, 28);
+    UIFactory::CreateText("Score", bar, "ROUND 3 OF 5", 52); ++elements;
+    const Color seats[] = {Color32(255, 90, 78, 255).ToColor(), Color32(63, 162, 255, 255).ToColor(),
+                           Color32(53, 208, 138, 255).ToColor(), Color32(255, 196, 61, 255).ToColor()};
+    const Vector2 corners[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int p = 0; p < 4; ++p) {
+        Vector2 a = corners[p];
+        Vector2 pos{a.x > 0.5f ? -240.0f : 240.0f, a.y > 0.5f ? -170.0f : 170.0f};
+        RectTransform* block = UIFactory::CreateRect("Seat" + std::to_string(p + 1), canvas->transform(), a, pos, {420, 280});
+        stretchedPanel(block, UIFactory::Darker(seats[p], 0.55f), 36);
+        RectTransform* nameRow = UIFactory::CreateRect("NameRow", block, {0.5f, 1}, {0, -45}, {400, 60});
+        UIFactory::CreateText("Name", nameRow, "PLAYER " + std::to_string(p + 1), 40); elements += 2;
+        for (int l = 0; l < 3; ++l) {
+            RectTransform* life = UIFactory::CreateRect("Life", block, {0.5f, 1}, {-60.0f + 60.0f * l, -110}, {44, 44});
+            UIFactory::CreateImage("Heart", life, palette::Coin, 22)->rectTransform()->StretchToParent();
+            elements += 2;
+        }
+        Button* b = UIFactory::CreateButton("Push", block, "push", seats[p], palette::White, 44);
+        b->rectTransform()->SetAnchors({0.5f, 0}, {0.5f, 0});
+        b->rectTransform()->setSizeDelta({300, 100});
+        b->rectTransform()->setAnchoredPosition({0, 70});
+        elements += 3;
+    }
+    return elements;
+}
 
 bool Setup() {
     static bool ok = [] {
@@ -86,6 +125,7 @@ bool Setup() {
         o.height = 720;
         Window::Open(WindowMode::Headless, o);
         RenderServer::Install(WindowMode::Headless);
+        ui::UIServer::Install();
         Engine::Get().Reset();
         BuildArena();
         BuildUi();
@@ -108,6 +148,8 @@ void BM_RenderFrame(benchmark::State& state) {
         rs->RenderFrame();
         glFinish();  // llvmpipe works on its own threads; count the finished frame
     }
+    // CP_BENCH_PNG=file.png keeps the measured frame, to look at what was timed.
+    if (const char* png = std::getenv("CP_BENCH_PNG"); png && state.range(0) == 1) rs->CaptureScreen().SavePNG(png);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = rs->stats().drawCalls;
     state.counters["shadowDraws"] = rs->stats().shadowDrawCalls;

@@ -1,6 +1,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/Engine.h"
@@ -9,6 +10,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "render/RenderTestSupport.h"
 
@@ -116,6 +118,57 @@ TEST_F(GLTest, TextureUploadKeepsImageTopAtTop) {
     tex->UpdateRegion(0, 0, g);
     EXPECT_EQ(tex->ReadBack().GetPixel(0, 0), Color32(0, 255, 0, 255));
     EXPECT_EQ(tex->ReadBack().GetPixel(0, 1), Color32(0, 0, 255, 255));
+}
+
+// Textures and sprites made straight from PNG and JPEG files draw the files' colours; missing or
+// damaged files give no texture instead of a crash.
+TEST_F(GLTest, TexturesAndSpritesComeFromImageFiles) {
+    const std::string dir = std::string(CP_BINARY_DIR) + "/";
+    ImageData stripes(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) stripes.SetPixel(x, y, y < 2 ? Color32(255, 90, 78, 255) : Color32(63, 162, 255, 255));
+    ASSERT_TRUE(stripes.SavePNG(dir + "render_test_stripes.png"));
+    ImageData green(16, 16, Color32(53, 208, 138, 255));
+    auto jpg = green.EncodeJPG(95);
+    {
+        std::FILE* f = std::fopen((dir + "render_test_green.jpg").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(jpg.data(), 1, jpg.size(), f);
+        std::fclose(f);
+    }
+    auto png = Texture2D::Load(dir + "render_test_stripes.png", {FilterMode::Point});
+    auto jpeg = Texture2D::Load(dir + "render_test_green.jpg");
+    ASSERT_TRUE(png && jpeg);
+    EXPECT_EQ(png->width(), 4);
+    EXPECT_EQ(jpeg->height(), 16);
+    auto sprite = Sprite::Create(png);
+    EXPECT_EQ(sprite->rect(), Rect(0, 0, 4, 4));
+    EXPECT_EQ(sprite->texture(), png);
+
+    auto rt = RenderTexture::Create(80, 40);
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0}, Color::black());
+    cam->orthographic = true;
+    cam->orthographicSize = 1.0f;
+    cam->setTargetTexture(rt);
+    FlatQuad(Color::white(), {-1, 0, 5}, {2, 2, 1})->GetComponent<MeshRenderer>()->sharedMaterial()->setMainTexture(png);
+    FlatQuad(Color::white(), {1, 0, 5}, {2, 2, 1})->GetComponent<MeshRenderer>()->sharedMaterial()->setMainTexture(jpeg);
+    cam->Render();
+    ImageData out = rt->ReadPixels();
+    EXPECT_TRUE(Near(out.GetPixel(20, 8), Color32(255, 90, 78, 255))) << "file's top row on top " << Str(out.GetPixel(20, 8));
+    EXPECT_TRUE(Near(out.GetPixel(20, 32), Color32(63, 162, 255, 255))) << Str(out.GetPixel(20, 32));
+    EXPECT_TRUE(Near(out.GetPixel(60, 20), Color32(53, 208, 138, 255), 8)) << Str(out.GetPixel(60, 20));
+
+    {
+        std::FILE* f = std::fopen((dir + "render_test_damaged.png").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        auto bytes = stripes.EncodePNG();
+        std::fwrite(bytes.data(), 1, bytes.size() / 3, f);  // cut short
+        std::fclose(f);
+    }
+    EXPECT_EQ(Texture2D::Load(dir + "render_test_damaged.png"), nullptr);
+    EXPECT_EQ(Texture2D::Load(dir + "render_test_missing.png"), nullptr);
+    for (const char* n : {"render_test_stripes.png", "render_test_green.jpg", "render_test_damaged.png"})
+        std::remove((dir + n).c_str());
 }
 
 TEST_F(GLTest, CullingMaskDepthOrderAndViewportRect) {

@@ -1,5 +1,9 @@
 // Colour picker, image fills, and the input state the game reads every frame.
+#include <algorithm>
+
 #include "UiFixture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/ColorPicker.h"
 
 namespace uitest {
@@ -99,6 +103,35 @@ TEST_F(FillTest, RadialFillStartsAtItsOrigin) {
     for (const UIVertex& v : img->GetMesh().vertices) {
         EXPECT_GE(v.position.x, -1e-3f);
         EXPECT_GE(v.position.y, -1e-3f);
+    }
+}
+
+// Keep aspect fits the sprite inside the rectangle, centred, and leaves other images alone.
+TEST_F(FillTest, KeepAspectFitsTheSpriteInsideTheRectangle) {
+    struct Case { Vector2 sprite; Vector2 rect; bool keep; Vector2 expectSize; };
+    const Case cases[] = {
+        {{200, 100}, {200, 200}, true, {200, 100}},   // wide sprite in a square: bars above and below
+        {{100, 200}, {200, 200}, true, {100, 200}},   // tall sprite: bars left and right
+        {{100, 100}, {300, 150}, true, {150, 150}},
+        {{200, 100}, {200, 200}, false, {200, 200}},  // off: stretched to the rectangle
+    };
+    RectTransform* rt = Widget("Icon", 500, 500, 10, 10);
+    auto* img = rt->gameObject()->GetComponent<Image>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sprite.x) + "x" + std::to_string(c.sprite.y) + (c.keep ? " keep" : ""));
+        auto tex = Texture2D::FromImage(ImageData(static_cast<int>(c.sprite.x), static_cast<int>(c.sprite.y)));
+        img->setSprite(Sprite::Create(tex));
+        img->setPreserveAspect(c.keep);
+        rt->setSizeDelta(c.rect);
+        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (const UIVertex& v : img->GetMesh().vertices) {
+            lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+            hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+        }
+        EXPECT_NEAR(hi.x - lo.x, c.expectSize.x, 1e-3f);
+        EXPECT_NEAR(hi.y - lo.y, c.expectSize.y, 1e-3f);
+        EXPECT_NEAR(lo.x + hi.x, 0.0f, 1e-3f) << "centred on the pivot";
+        EXPECT_NEAR(lo.y + hi.y, 0.0f, 1e-3f);
     }
 }
 

@@ -6,7 +6,11 @@
 #include "UiFixture.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderServer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/ColorPicker.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Selectable.h"
@@ -172,6 +176,77 @@ TEST_F(RenderedUiTest, ColorPickerDrawsItsGradients) {
     EXPECT_GT(hueCorner.r, 240);
     EXPECT_LT(hueCorner.g, 20);
     EXPECT_LT(black.r + black.g + black.b, 30);
+}
+
+// The look of a match screen: lit primitives with soft shadows under a UI panel with an icon,
+// text and buttons, written to ui/scene_with_ui.png.
+TEST_F(RenderedUiTest, LitSceneUnderAUiPanelRendersToPng) {
+    if (!Window::hasGL()) GTEST_SKIP() << "no GL";
+    RenderSettings::Reset();
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->setTag("MainCamera");
+    camGo->transform()->setPosition({0, 7.5f, -7.5f});
+    camGo->transform()->LookAt(Vector3{0, 0.5f, 0.5f});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->fieldOfView = 50;
+    cam->backgroundColor = Color(0.80f, 0.86f, 0.96f);
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->setEulerAngles({50, -35, 0});
+    sun->AddComponent<Light>();
+    CreatePrimitive(PrimitiveType::Plane, "Floor", Color32(242, 226, 190, 255).ToColor())->transform()->setLocalScale({8, 1, 8});
+    struct Piece { PrimitiveType type; Vector3 pos; Color32 c; } pieces[] = {
+        {PrimitiveType::RoundedBox, {-3, 0.5f, 0}, {255, 90, 78, 255}},
+        {PrimitiveType::Sphere, {-1, 0.5f, 0}, {63, 162, 255, 255}},
+        {PrimitiveType::Capsule, {1, 1.0f, 0}, {53, 208, 138, 255}},
+        {PrimitiveType::Cone, {3, 0.5f, 0}, {255, 196, 61, 255}},
+    };
+    for (const Piece& p : pieces) CreatePrimitive(p.type, "Piece", p.c.ToColor())->transform()->setPosition(p.pos);
+
+    // Bottom-centre panel: coin icon, title, two buttons.
+    Image* panel = UIFactory::CreatePanel("Panel", root(), palette::Indigo, 36.0f);
+    panel->rectTransform()->SetAnchors({0.5f, 0}, {0.5f, 0});
+    panel->rectTransform()->setSizeDelta({900, 240});
+    panel->rectTransform()->setAnchoredPosition({0, 160});
+    Transform* face = panel->transform()->Find("Face");
+    Image* coin = UIFactory::CreateImage("Coin", face, palette::Coin);
+    coin->setCornerRoundness(0.5f);
+    coin->rectTransform()->SetAnchors({0, 0.5f}, {0, 0.5f});
+    coin->rectTransform()->setSizeDelta({130, 130});
+    coin->rectTransform()->setAnchoredPosition({110, 0});
+    Text* title = UIFactory::CreateText("Title", face, "ROUND <color=#FFD23FFF>2</color> OF 5", 56);
+    title->rectTransform()->SetAnchors({0, 1}, {1, 1});
+    title->rectTransform()->setPivot({0.5f, 1});
+    title->rectTransform()->setSizeDelta({-220, 90});
+    title->rectTransform()->setAnchoredPosition({100, -20});
+    const struct { const char* name; Color c; float x; } buttons[] = {{"Again", palette::Orange, 400}, {"Menu", palette::Purple, 700}};
+    for (const auto& b : buttons) {
+        Button* button = UIFactory::CreateButton(b.name, face, b.name, b.c, palette::White, 44);
+        button->rectTransform()->SetAnchors({0, 0}, {0, 0});
+        button->rectTransform()->setSizeDelta({260, 90});
+        button->rectTransform()->setAnchoredPosition({b.x, 70});
+    }
+    for (int i = 0; i < 2; ++i) Frame();
+    ImageData shot = RenderServer::Get()->CaptureScreen();
+    ASSERT_TRUE(shot.SavePNG((OutDir() / "scene_with_ui.png").string()));
+
+    auto world = [&](Vector3 p) {
+        Vector3 sp = cam->WorldToScreenPoint(p);
+        return shot.GetPixel(static_cast<int>(sp.x), 1080 - 1 - static_cast<int>(sp.y));
+    };
+    auto ui = [&](float x, float y) { return shot.GetPixel(static_cast<int>(x), 1080 - 1 - static_cast<int>(y)); };
+    Color32 sphere = world({-1.2f, 0.7f, -0.2f}), open = world({0, 0, -1.5f});
+    EXPECT_GT(sphere.b, sphere.r + 60) << "the blue sphere is lit, not black";
+    Vector3 toSun = -sun->transform()->forward();
+    Color32 shaded = world(Vector3{-1, 0, 0} - Vector3{toSun.x, 0, toSun.z}.normalized() * 0.45f);
+    EXPECT_LT(shaded.r + shaded.g + shaded.b + 60, open.r + open.g + open.b) << "a shadow falls on the floor";
+    // The panel's face spans x 510..1410, y 48..280 on screen: its indigo right of the title,
+    // the coin at its left, the left end of the first button.
+    Color32 indigo = ui(1350, 200), coinPx = ui(510 + 110, 48 + 116), again = ui(510 + 400 - 110, 48 + 70 + 20);
+    EXPECT_NEAR(indigo.r, 0x2B, 6);
+    EXPECT_NEAR(coinPx.g, 0xD2, 8);
+    EXPECT_NEAR(again.r, 0xFF, 8);
+    EXPECT_NEAR(again.g, 0x8A, 12);
+    RenderSettings::Reset();
 }
 
 class ScriptRunnerTest : public RenderedUiTest {

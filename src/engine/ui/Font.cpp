@@ -11,6 +11,12 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GLState.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig loses a few bytes while parsing its own configuration at FcInit, once per process.
+// It is not ours to fix; keep it out of the leak report so real leaks stand out.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace engine::ui {
 
 namespace {
