@@ -24,6 +24,7 @@ const char* Usage() {
            "  --play NAME         start a match of the named mini-game\n"
            "  --players N         players for --play (2 to 4, default 2)\n"
            "  --autoplay          let scripted players play the match\n"
+           "  --mark-first-frame  print \"first-frame\" once the first frame is drawn\n"
            "  --help              show this text\n";
 }
 
@@ -44,6 +45,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--mark-first-frame") {
+            o.markFirstFrame = true;
         } else if (a == "--list-games") {
             o.listGames = true;
         } else if (a == "--frames") {

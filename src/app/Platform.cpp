@@ -1,6 +1,7 @@
 #include "app/Platform.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -132,6 +133,11 @@ int Platform::RunLoop(const Options& options) {
         float dt = options.headless ? 1.0f / 60.0f : measured;
         engine::Engine::Get().Frame(dt);
         launcher_.Step();
+        if (frame == 0 && options.markFirstFrame) {
+            if (engine::Window::hasGL()) glFinish();  // drawn, not just queued
+            std::printf("first-frame\n");
+            std::fflush(stdout);
+        }
         ++frame;
     }
     if (!script_) return 0;

@@ -1,0 +1,120 @@
+// The executable as a player meets it: process start to the first frame on screen, and resident
+// memory once the main menu is up. Each iteration starts a fresh headless process.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Binary() { return std::string(CP_BINARY_DIR) + "/cornerparty"; }
+
+fs::path DataDir() {
+    static const fs::path dir = fs::temp_directory_path() / ("cp_bench_app_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct Child {
+    pid_t pid = -1;
+    int out = -1;  // read end of its standard output
+};
+
+Child Spawn(std::vector<std::string> args) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    args.insert(args.begin(), Binary());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Child c;
+    if (posix_spawn(&c.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) c.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    c.out = pipeFds[0];
+    return c;
+}
+
+// Reads the child's output until a line equal to mark arrives (true) or the output ends.
+bool WaitForLine(int fd, const std::string& mark) {
+    std::string buf;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof(chunk));
+        if (n <= 0) return false;
+        buf.append(chunk, static_cast<std::size_t>(n));
+        std::size_t start = 0;
+        for (std::size_t nl; (nl = buf.find('\n', start)) != std::string::npos; start = nl + 1)
+            if (buf.compare(start, nl - start, mark) == 0) return true;
+        buf.erase(0, start);
+    }
+}
+
+// Waits for the child; returns its peak resident set in bytes (0 when it failed).
+long Reap(Child& c) {
+    if (c.out >= 0) {
+        char sink[4096];
+        while (::read(c.out, sink, sizeof(sink)) > 0) {
+        }
+        ::close(c.out);
+    }
+    int status = 0;
+    rusage usage{};
+    if (c.pid < 0 || ::wait4(c.pid, &status, 0, &usage) < 0) return 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
+    return usage.ru_maxrss * 1024L;
+}
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Child c = Spawn({"--headless", "--frames", "1", "--mark-first-frame", "--data-dir", DataDir().string()});
+        const bool marked = c.pid > 0 && WaitForLine(c.out, "first-frame");
+        const auto t1 = std::chrono::steady_clock::now();
+        if (!marked || Reap(c) == 0) {
+            state.SkipWithError("the executable did not draw a first frame");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+
+// The splash plays, the loader brings up "Main" (about 2.3 s of game time) and the menu stays up
+// for a few seconds more; the peak resident set covers the whole run, so it is an upper bound
+// for the menu itself.
+void BM_ResidentMemoryAtMainMenu(benchmark::State& state) {
+    long peak = 0;
+    for (auto _ : state) {
+        Child c = Spawn({"--headless", "--frames", "360", "--data-dir", DataDir().string()});
+        peak = Reap(c);
+        if (peak == 0) {
+            state.SkipWithError("the executable failed");
+            break;
+        }
+    }
+    state.counters["peak_rss_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ResidentMemoryAtMainMenu)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The scene change from the menu to a match: unloading "Main", building the mini-game scene and
+// "MenuInGame", activating it and handing over the record. The fades and the hold are set to
+// zero so only the work of the switch is timed (no drawing). The first mini-game scene the build
+// registers is used; without one, an empty scene with a parameters component stands in.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <any>
+#include <chrono>
+#include <filesystem>
+
+#include "content/scenes/BuildScenes.h"
+#include "content/scenes/MiniGameScenes.h"
+#include "engine/Engine.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/UIServer.h"
+#include "framework/progress/Constants.h"
+#include "framework/progress/UserDataController.h"
+#include "framework/scenes/SceneLoader.h"
+#include "framework/scenes/SceneParams.h"
+#include "party/data/MiniGameData.h"
+
+using engine::Engine;
+using engine::GameObject;
+using engine::SceneManager;
+using org::quorvel::framework::scenes::SceneLoader;
+using org::quorvel::framework::scenes::SceneParams;
+using org::quorvel::framework::scenes::SceneTable;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+void BuildInstantLoader(engine::Scene& scene) {
+    BuildLoaderScene(scene);
+    for (GameObject* root : scene.GetRootGameObjects())
+        if (auto* loader = root->GetComponentInChildren<SceneLoader>(true)) {
+            loader->_fadeDuration = 0.0f;
+            loader->_waitOnLoadEnd = 0.0f;
+        }
+}
+
+bool Settled(const std::string& active) {
+    engine::Scene* s = SceneManager::GetActiveScene();
+    return s && s->name() == active && !SceneLoader::IsLoading() && !SceneManager::GetSceneByName("Loader");
+}
+
+// Frames until the scene is active and the loader gone; false when it never gets there.
+bool RunUntil(const std::string& active, int limit = 900) {
+    for (int i = 0; i < limit; ++i) {
+        if (Settled(active)) return true;
+        Engine::Get().Frame(kDt);
+    }
+    return Settled(active);
+}
+
+struct Target {
+    std::string scene;
+    MiniGameData record;
+};
+
+Target Boot() {
+    const auto dir = std::filesystem::temp_directory_path() / ("cp_bench_switch_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    engine::Application::setPersistentDataPath(dir.string());
+    engine::PlayerPrefs::SetStorageFolder(dir.string());
+    engine::ui::UIServer::Install();
+    RegisterBuildScenes();
+    RegisterMiniGameScenes();
+    SceneManager::AddToBuild("Loader", BuildInstantLoader);
+
+    Target t;
+    if (!MiniGameScenes().empty()) {
+        t.scene = MiniGameScenes().front().sceneName;
+    } else {
+        t.scene = "EmptyArena";
+        SceneManager::AddToBuild(t.scene, [](engine::Scene&) {
+            GameObject::Create("MiniGame")->AddComponent<SceneParams>();
+        });
+    }
+    SceneManager::LoadScene(0);
+    RunUntil(MAIN_SCENE_NAME);
+    const MiniGamesData* catalogue = UserDataController::Instance().MiniGamesData();
+    for (const MiniGameData& g : catalogue ? catalogue->MiniGames : std::vector<MiniGameData>{})
+        if (g.SceneName == t.scene) t.record = g;
+    if (t.record.Name.empty()) {
+        t.record.Name = t.scene;
+        t.record.SceneName = t.scene;
+        t.record.IsAvailable = true;
+    }
+    UserDataController::Instance().SetResource(Constants::RES_USERS_COUNT, 4);
+    return t;
+}
+
+void BM_SceneSwitchMainToMiniGame(benchmark::State& state) {
+    static const Target target = Boot();
+    if (!Settled(MAIN_SCENE_NAME)) {
+        state.SkipWithError("the menu scene did not come up");
+        return;
+    }
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        SceneLoader::LoadScenes(target.scene, MENU_IN_GAME_SCENE_NAME,
+                                SceneTable{{"MiniGameData", std::any(target.record)}});
+        const bool arrived = RunUntil(target.scene);
+        Engine::Get().Frame(kDt);  // the new scene's first frame: its components start
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        SceneLoader::LoadScene(MAIN_SCENE_NAME);
+        if (!arrived || !RunUntil(MAIN_SCENE_NAME)) {
+            state.SkipWithError("the switch did not finish");
+            break;
+        }
+    }
+    state.SetLabel(target.scene);
+}
+BENCHMARK(BM_SceneSwitchMainToMiniGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
+
+}  // namespace
