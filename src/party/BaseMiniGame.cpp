@@ -129,11 +129,15 @@ void BaseMiniGame::RegistrControl(UserControl* control) {
     FinishInit();
 }
 
+void BaseMiniGame::UnregistrControl(UserControl* control) {
+    std::erase(_controls, control);
+}
+
 void BaseMiniGame::FinishInit() {
     if (_isFinishInit || _controls.size() < 4 || !_miniGameData || !_endGameChecker) return;
     _isFinishInit = true;
     for (UserControl* control : _controls) {
-        if (!Object::IsValid(control)) continue;
+        if (!Object::IsValid(control)) continue;  // destroyed this frame, not yet gone
         Player* player = _endGameChecker->GetPlayer(control->PlayerId());
         if (!player) {
             control->gameObject()->SetActive(false);

@@ -44,6 +44,8 @@ public:
     void Replay();
     void TestGameEnd();
     void RegistrControl(UserControl* control);
+    // A block going away before the scene does leaves the list, so nothing reads it afterwards.
+    void UnregistrControl(UserControl* control);
     Player* GetPlayer(std::string_view id) const;
 
     // The scene parameters' handler.

@@ -279,4 +279,12 @@ TEST_F(SeatBlockTest, WidgetsAreForwardedUnchanged) {
     EXPECT_EQ(got, (std::vector<std::string>{"dir 0.500000", "down", "up"}));
 }
 
+TEST_F(SeatBlockTest, DestroyedTogetherWithItsWidgets) {
+    // Children go first: the block's own teardown must not reach into the freed widgets.
+    Run(1);
+    Object::Destroy(block->gameObject());
+    Run(1);
+    EXPECT_EQ(Engine::Get().liveComponentCount(), 1u) << "only the updater is left";
+}
+
 }  // namespace

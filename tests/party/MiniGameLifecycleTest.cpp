@@ -337,4 +337,16 @@ TEST_F(LifecycleTest, PauseAndResumeTweenTheTimeScaleInRealTime) {
     MatchServices::ShowPauseMenu = nullptr;
 }
 
+TEST_F(LifecycleTest, ABlockDestroyedBeforePairingLeavesTheList) {
+    Users(2, false);
+    BuildGame();
+    auto blocks = BuildBlocks();
+    Run(1);
+    Object::Destroy(blocks[3]->gameObject());
+    Run(1);
+    EXPECT_EQ(game->Controls().size(), 3u);
+    Deliver();
+    EXPECT_FALSE(game->IsFinishInit()) << "three blocks are not a full set";
+}
+
 }  // namespace

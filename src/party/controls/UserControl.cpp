@@ -17,6 +17,8 @@ using namespace engine;
 void UserControl::Awake() { _animator = GetComponent<Animator>(); }
 
 void UserControl::Start() {
+    _subscribedJoystick = _joystick;
+    _subscribedTapButton = _tapButton;
     if (_joystick) {
         _joystick->OnChangeDirection.Add(Callback<void(Vector2)>(this, &UserControl::RelayDirection));
         _joystick->OnDown.Add(Action(this, &UserControl::RelayDown));
@@ -30,15 +32,19 @@ void UserControl::Start() {
 }
 
 void UserControl::OnDestroy() {
-    if (Object::IsValid(_joystick)) {
-        _joystick->OnChangeDirection.Remove(Callback<void(Vector2)>(this, &UserControl::RelayDirection));
-        _joystick->OnDown.Remove(Action(this, &UserControl::RelayDown));
-        _joystick->OnUp.Remove(Action(this, &UserControl::RelayUp));
+    // The widgets may already be gone with the rest of the block's children.
+    if (Joystick* joystick = _subscribedJoystick.getEvenIfDying()) {
+        joystick->OnChangeDirection.Remove(Callback<void(Vector2)>(this, &UserControl::RelayDirection));
+        joystick->OnDown.Remove(Action(this, &UserControl::RelayDown));
+        joystick->OnUp.Remove(Action(this, &UserControl::RelayUp));
     }
-    if (Object::IsValid(_tapButton)) {
-        _tapButton->OnDown.Remove(Action(this, &UserControl::RelayDown));
-        _tapButton->OnUp.Remove(Action(this, &UserControl::RelayUp));
+    if (TapButton* tap = _subscribedTapButton.getEvenIfDying()) {
+        tap->OnDown.Remove(Action(this, &UserControl::RelayDown));
+        tap->OnUp.Remove(Action(this, &UserControl::RelayUp));
     }
+    _subscribedJoystick.reset();
+    _subscribedTapButton.reset();
+    if (BaseMiniGame* game = BaseMiniGame::Instance()) game->UnregistrControl(this);
     if (_gameplayPlayerData)
         _gameplayPlayerData->OnChange.Remove(Callback<void(GameEndChecker)>(this, &UserControl::OnChangeGameplayPlayerData));
 }

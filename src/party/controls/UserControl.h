@@ -56,7 +56,10 @@ private:
     void RelayDirection(engine::Vector2 d) { OnChangeDirection.Invoke(d); }
 
     engine::Animator* _animator = nullptr;
+    // The widgets subscribed to in Start. Children are destroyed before their parent, so the
+    // block's own destruction must not read them through the authored raw pointers.
+    engine::Ref<Joystick> _subscribedJoystick;
+    engine::Ref<TapButton> _subscribedTapButton;
     std::shared_ptr<GameplayPlayerData> _gameplayPlayerData;
     MiniGameData _miniGameData;
-    bool _subscribed = false;
 };
