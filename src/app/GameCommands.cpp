@@ -37,6 +37,10 @@ std::string Joined(const std::vector<T>& items) {
 
 int ListGames() {
     const MiniGamesData& catalogue = *PackagedCatalogues().miniGames;
+    if (catalogue.MiniGames.empty()) {
+        std::fprintf(stderr, "cornerparty: --list-games: the mini-game catalogue is missing, damaged or empty\n");
+        return 1;
+    }
     for (const MiniGameData& g : catalogue.MiniGames)
         std::printf("%s\t%s\t%s\t%s\n", g.Name.c_str(), g.SceneName.empty() ? "-" : g.SceneName.c_str(),
                     ToString(g.ControlType), g.IsAvailable ? "available" : "unavailable");

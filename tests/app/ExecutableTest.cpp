@@ -49,9 +49,9 @@ protected:
     }
 
     // The executable with its own data folder, so the player's real files are never touched.
-    RunResult Start(const std::string& args) {
+    RunResult Start(const std::string& args, const std::string& env = "") {
         const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-        const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(CP_BINARY_DIR) +
+        const std::string cmd = env + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(CP_BINARY_DIR) +
                                 "/cornerparty' --data-dir '" + (dir_ / "data").string() + "' " + args + " >'" +
                                 out.string() + "' 2>'" + err.string() + "'";
         RunResult r;
@@ -120,6 +120,25 @@ TEST_F(Executable, ListsEveryCatalogueEntryOnItsOwnLine) {
                                      ToString(g.ControlType) + "\t" + (g.IsAvailable ? "available" : "unavailable");
         EXPECT_EQ(lines[i], expected);
     }
+}
+
+TEST_F(Executable, ADamagedCatalogueIsReportedAndTheGameStillStarts) {
+    // A copy of the packaged data with the mini-game catalogue cut off halfway.
+    const fs::path assets = dir_ / "assets";
+    fs::copy(fs::path(CP_ASSETS_DIR), assets, fs::copy_options::recursive);
+    const std::string good = ReadAll(assets / "data" / "minigames.json");
+    std::ofstream(assets / "data" / "minigames.json", std::ios::trunc) << good.substr(0, good.size() / 2);
+    const std::string env = "CP_ASSETS='" + assets.string() + "'";
+
+    const RunResult list = Start("--list-games", env);
+    EXPECT_EQ(list.code, 1);
+    EXPECT_NE(list.err.find("catalogue is missing, damaged or empty"), std::string::npos) << list.err;
+    EXPECT_TRUE(list.out.empty()) << list.out;
+
+    const RunResult run = Start("--headless --frames 180", env);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("MiniGamesData"), std::string::npos) << run.err;  // logged, not hidden
+    EXPECT_NE(run.out.find("time to load scene 'Main' = "), std::string::npos);
 }
 
 TEST_F(Executable, ScriptsFailLoudlyAndPassQuietly) {
