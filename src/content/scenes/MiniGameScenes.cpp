@@ -1,10 +1,12 @@
 #include "content/scenes/MiniGameScenes.h"
 
+#include "content/cannons/CannonsContent.h"
 #include "engine/core/Scene.h"
 
 const std::vector<MiniGameSceneEntry>& MiniGameScenes() {
     // One line per mini-game: {"SceneName", &BuildItsScene}.
     static const std::vector<MiniGameSceneEntry> scenes = {
+        {"Cannons", &BuildCannonsScene},
     };
     return scenes;
 }

@@ -1,0 +1,161 @@
+// The cannons arena: a round sand floor with a low rim wall, a target painted at the centre, the
+// cannons' ring at radius 10, four spawn points around the centre and the seats' blocks.
+#include <cmath>
+#include <string>
+
+#include "content/cannons/CannonsContent.h"
+#include "content/party/SeatControls.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "framework/scenes/SceneParams.h"
+#include "minigames/cannons/CannonsMiniGame.h"
+#include "minigames/cannons/CannonsSpawner.h"
+#include "party/PlayersSpawner.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFloorRadius = 13.0f;
+constexpr float kWallRadius = 12.6f;  // inner face a little inside the floor's edge
+constexpr int kWallSegments = 32;
+constexpr float kWallHeight = 1.0f;
+constexpr float kWallThickness = 0.8f;
+constexpr float kCannonRadius = 10.0f;
+constexpr float kSpawnOffset = 3.0f;
+
+Color Hex(const char* hex) { return Color::FromHex(hex).value_or(Color::white()); }
+
+GameObject* Visual(const char* name, Transform* parent, const std::shared_ptr<Mesh>& mesh, Color color, Vector3 pos,
+                   bool castShadows = true) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->setLocalPosition(pos);
+    go->AddComponent<MeshFilter>(mesh);
+    auto* r = go->AddComponent<MeshRenderer>(Material::Create(color));
+    if (!castShadows) r->shadowCastingMode = ShadowCastingMode::Off;
+    return go;
+}
+
+void BuildLook() {
+    RenderSettings::ambientSkyColor = Hex("#C9D8F5");
+    RenderSettings::ambientGroundColor = Hex("#B59A7A");
+    RenderSettings::ambientIntensity = 0.45f;
+    RenderSettings::fog = false;
+    RenderSettings::shadowDistance = 45.0f;
+
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->setTag("MainCamera");
+    // South of the arena looking north, so the stick's up walks away from the near seats.
+    cam->transform()->setPosition({0, 23.5f, -17.5f});
+    cam->transform()->LookAt(Vector3(0, 0, -1.2f));
+    auto* camera = cam->AddComponent<Camera>();
+    camera->fieldOfView = 42.0f;
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Hex("#8FD0F2");
+
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->setEulerAngles({58, -35, 0});
+    auto* light = sun->AddComponent<Light>();
+    light->intensity = 1.05f;
+    light->color = Hex("#FFF4E0");
+    light->shadowStrength = 0.45f;
+}
+
+void BuildArena() {
+    GameObject* arena = GameObject::Create("Arena");
+    const int ground = LayerMask::NameToLayer("Ground");
+
+    // The grass around the arena and the arena's floor.
+    Visual("Grass", arena->transform(), Mesh::Plane(120, 120), Hex("#9ED97E"), {0, -0.3f, 0}, false);
+    GameObject* floor = Visual("Floor", arena->transform(), Mesh::Cylinder(kFloorRadius + 0.6f, 0.6f, 64), Hex("#C98F5E"),
+                               {0, -0.3f, 0}, false);
+    Visual("Sand", floor->transform(), Mesh::Cylinder(kFloorRadius, 0.02f, 64), Hex("#F6E2B3"), {0, 0.3f, 0}, false);
+    // Painted target at the centre, where every ball passes.
+    const struct { float r; const char* c; } rings[] = {
+        {kCannonRadius + 0.9f, "#EFCF93"}, {kCannonRadius - 0.9f, "#F6E2B3"}, {3.6f, "#FFB08A"},
+        {2.6f, "#F6E2B3"},                 {1.3f, "#FF8A6E"},
+    };
+    float y = 0.012f;
+    for (const auto& ring : rings) {
+        Visual("Ring", arena->transform(), Mesh::Cylinder(ring.r, 0.004f, 64), Hex(ring.c), {0, y, 0}, false);
+        y += 0.004f;
+    }
+    auto* floorBox = floor->AddComponent<BoxCollider>();
+    floorBox->setSize({40, 1, 40});
+    floorBox->setCenter({0, -0.2f, 0});
+    floor->setLayer(ground);
+
+    // Low rim wall: short rounded blocks around the circle, one mesh to draw, one box each to hit.
+    GameObject* wall = GameObject::Create("Wall", arena->transform());
+    wall->setLayer(ground);
+    const float step = 360.0f / kWallSegments;
+    const float length = 2.0f * (kWallRadius + kWallThickness * 0.5f) * std::tan(step * 0.5f * Mathf::Deg2Rad) + 0.05f;
+    auto block = Mesh::RoundedBox({length, kWallHeight, kWallThickness}, 0.18f);
+    auto cap = Mesh::RoundedBox({length * 0.98f, 0.16f, kWallThickness + 0.12f}, 0.07f);
+    std::vector<Mesh::Part> blocks, caps;
+    for (int i = 0; i < kWallSegments; ++i) {
+        const float a = step * static_cast<float>(i);
+        const float rad = a * Mathf::Deg2Rad;
+        const float rc = kWallRadius + kWallThickness * 0.5f;
+        const Vector3 pos(std::cos(rad) * rc, kWallHeight * 0.5f, std::sin(rad) * rc);
+        // Faces the centre: the block's long side runs along the circle.
+        const Quaternion rot = Quaternion::Euler(0, 90.0f - a, 0);
+        blocks.push_back({block, Matrix4x4::TRS(pos, rot, Vector3::one())});
+        caps.push_back({cap, Matrix4x4::TRS(pos + Vector3(0, kWallHeight * 0.5f, 0), rot, Vector3::one())});
+        GameObject* seg = GameObject::Create("Segment" + std::to_string(i), wall->transform());
+        seg->setLayer(ground);
+        seg->transform()->setPosition(pos);
+        seg->transform()->setRotation(rot);
+        seg->AddComponent<BoxCollider>()->setSize({length, kWallHeight, kWallThickness});
+    }
+    GameObject* wallMesh = GameObject::Create("WallMesh", wall->transform());
+    wallMesh->AddComponent<MeshFilter>(Mesh::Combine(blocks, false));
+    wallMesh->AddComponent<MeshRenderer>(Material::Create(Hex("#7B61FF")));
+    GameObject* capMesh = GameObject::Create("WallCap", wall->transform());
+    capMesh->AddComponent<MeshFilter>(Mesh::Combine(caps, false));
+    capMesh->AddComponent<MeshRenderer>(Material::Create(Hex("#A996FF")));
+}
+
+void BuildMatch() {
+    GameObject* root = GameObject::Create("CannonsMiniGame");
+    root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
+
+    GameObject* spawnerGo = GameObject::Create("PlayersSpawner", root->transform());
+    auto* players = spawnerGo->AddComponent<PlayersSpawner>();
+    // Seats 1..4 by their corners: near left, near right, far right, far left.
+    const Vector3 points[4] = {{-kSpawnOffset, 0, -kSpawnOffset}, {kSpawnOffset, 0, -kSpawnOffset},
+                               {kSpawnOffset, 0, kSpawnOffset}, {-kSpawnOffset, 0, kSpawnOffset}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* p = GameObject::Create("Spawn" + std::to_string(i + 1), spawnerGo->transform());
+        p->transform()->setPosition(points[i]);
+        players->_playersSpawners.push_back(p->transform());
+    }
+
+    GameObject* cannonsGo = GameObject::Create("CannonsSpawner", root->transform());
+    auto* cannons = cannonsGo->AddComponent<MiniGame::Cannons::CannonsSpawner>();
+    cannons->_radius = kCannonRadius;
+    cannons->_cannonPrefab = content::cannons::CannonTemplate();
+
+    auto* game = root->AddComponent<MiniGame::Cannons::CannonsMiniGame>();
+    game->_cannonsSpawner = cannons;
+    game->_playerAnimator = nullptr;  // each figure keeps its own controller
+}
+
+}  // namespace
+
+void BuildCannonsScene(Scene&) {
+    BuildLook();
+    BuildArena();
+    BuildMatch();
+    content::party::SeatControlsTemplate().Instantiate();
+}

@@ -1,0 +1,23 @@
+#include "minigames/cannons/Bullet.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+
+using namespace engine;
+
+namespace MiniGame::Cannons {
+
+void Bullet::Init(Vector3 direction) {
+    _direction = direction;
+    _rigidbody = GetComponent<Rigidbody>();
+}
+
+void Bullet::FixedUpdate() {
+    const Vector3 step = _direction * (_speed * STEP_SECONDS);
+    if (Rigidbody* rb = _rigidbody.get()) rb->setPosition(rb->position() + step);
+    else transform()->setPosition(transform()->position() + step);
+}
+
+void Bullet::OnCollisionEnter(const Collision&) { Object::Destroy(gameObject()); }
+
+}  // namespace MiniGame::Cannons

@@ -1,0 +1,29 @@
+#pragma once
+// A cannon's slow ball: slides a fixed distance per physics step and vanishes at its first touch.
+#include "engine/core/Component.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Rigidbody;
+}
+
+namespace MiniGame::Cannons {
+
+class Bullet : public engine::Component {
+public:
+    float _speed = 5.0f;
+    engine::Vector3 _direction;
+
+    void Init(engine::Vector3 direction);
+    void FixedUpdate() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+    engine::Vector3 Direction() const { return _direction; }
+
+    static constexpr float STEP_SECONDS = 0.016f;
+
+private:
+    engine::Ref<engine::Rigidbody> _rigidbody;
+};
+
+}  // namespace MiniGame::Cannons
