@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/cannons/CannonsContent.h"
+#include "content/scenes/SceneServices.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsServer.h"
@@ -77,18 +78,7 @@ struct CannonsMatch : ::testing::Test {
         seats = PlayersData::Load();
         UserDataController::ResetInstance();
         UserDataController::Instance().Init(nullptr, &seats, &config);
-        MatchServices::SubscribeSceneParams = [](GameObject* go, MatchServices::DataHandler handler) {
-            using org::quorvel::framework::scenes::SceneParams;
-            using org::quorvel::framework::scenes::SceneTable;
-            auto* params = go ? go->GetComponent<SceneParams>() : nullptr;
-            if (!params) return std::function<void()>();
-            Callback<void(const SceneTable*)> cb([handler](const SceneTable* t) { handler(t); });
-            params->OnSetData.Add(cb);
-            Ref<SceneParams> ref(params);
-            return std::function<void()>([ref, cb] {
-                if (SceneParams* p = ref.getEvenIfDying()) p->OnSetData.Remove(cb);
-            });
-        };
+        InstallSceneServices();
         MatchServices::ShowEndGameMenu = [this](const MatchServices::Table& t) {
             endMenus.push_back(t);
             endFrames.push_back(Time::frameCount());
@@ -97,6 +87,8 @@ struct CannonsMatch : ::testing::Test {
 
     void TearDown() override {
         MatchServices::SubscribeSceneParams = nullptr;
+        MatchServices::LoadScene = nullptr;
+        MatchServices::LoadScenes = nullptr;
         MatchServices::ShowEndGameMenu = nullptr;
         Engine::Get().Reset();
         Physics::Reset();

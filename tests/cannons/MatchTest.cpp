@@ -1,6 +1,8 @@
 // Whole cannons matches: hits knock players out, the last one standing wins, and scripted
 // matches of two to four players always end with every seat placed once.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include "CannonsTestSupport.h"
@@ -25,7 +27,10 @@ TEST_F(MatchTest, ABallKnocksItsPlayerDownAndFinishesIt) {
     ASSERT_TRUE(figure->IsDetached());
     EXPECT_EQ(figure->transform()->parent(), nullptr);
     EXPECT_TRUE(figure->gameObject()->activeInHierarchy());
-    EXPECT_LT(figure->transform()->position().x, at.x);
+    RunSeconds(0.3f);
+    Transform* hips = figure->transform()->Find("Hips");
+    ASSERT_NE(hips, nullptr);
+    EXPECT_LT(hips->position().x, at.x - 0.5f);
     // Two players: one hit decides the match.
     EXPECT_TRUE(Checker().IsEndGame());
     EXPECT_EQ(Places(), (std::vector<std::string>{"player2", "player1"}));
@@ -118,6 +123,8 @@ TEST_F(MatchTest, ScriptedMatchesEndWithEverySeatPlacedOnce) {
             for (std::size_t k = 0; k < deaths.size() && k < places.size(); ++k)
                 EXPECT_EQ(places[places.size() - 1 - k], deaths[k]);
             EXPECT_LE(Time::time() - start, CannonsRecord().Seconds + 1.0f);
+            if (std::getenv("CP_CANNONS_VERBOSE"))
+                std::printf("%d players seed %u: %zu fell, ended after %.1f s\n", players, seed, deaths.size(), Time::time() - start);
             TearDown();
         }
     }

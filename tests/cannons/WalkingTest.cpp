@@ -99,10 +99,17 @@ TEST_F(WalkingTest, InputBeforeTheStartAndAfterTheFinishMovesNobody) {
 TEST_F(WalkingTest, TheRimWallKeepsWalkersInside) {
     StartMatch(2, CannonsRecord(false));
     Block(0)->OnChangeDirection.Invoke({-1, -1});
-    RunSeconds(5);  // 5 s at ~7 units/s diagonal would leave the arena twice over
-    const Vector3 pos = BodyPos(Seat(0));
-    EXPECT_LT(std::sqrt(pos.x * pos.x + pos.z * pos.z), 12.7f);
-    EXPECT_GT(pos.y, -0.2f);
+    auto radius = [this] {
+        const Vector3 pos = BodyPos(Seat(0));
+        return std::sqrt(pos.x * pos.x + pos.z * pos.z);
+    };
+    RunSeconds(4);  // at ~7 units/s diagonal this would leave the arena twice over
+    const float pressed = radius();
+    // Each step pushes a little into the wall, which pushes back: the body rests against it.
+    EXPECT_LT(pressed, 12.6f + 0.3f + 0.2f);
+    RunSeconds(4);
+    EXPECT_NEAR(radius(), pressed, 0.05f) << "no creeping through";
+    EXPECT_GT(BodyPos(Seat(0)).y, -0.2f);
 }
 
 }  // namespace
