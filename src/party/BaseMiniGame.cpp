@@ -9,6 +9,7 @@
 #include "framework/progress/UserDataController.h"
 #include "framework/tween/TweenCoroutine.h"
 #include "party/EndGameChecker.h"
+#include "party/GameplayPlayerData.h"
 #include "party/Player.h"
 #include "party/PlayersSpawner.h"
 #include "party/controls/BaseUserControl.h"
@@ -157,6 +158,7 @@ void BaseMiniGame::StartGame() {
         Log::E("BaseMiniGame.StartGame", "no match set up");
         return;
     }
+    if (_startGameTime < 0.0f) _startGameTime = Time::time();
     _endGameChecker->StartGame();
     TrackersController::StartMiniGame();
 }
@@ -168,6 +170,23 @@ void BaseMiniGame::EndGame() {
     if (MatchServices::ShowEndGameMenu) MatchServices::ShowEndGameMenu(table);
     else Log::E("BaseMiniGame.EndGame", "no end-game menu");
     TrackersController::EndMiniGame();
+    ReportMatchEnd();
+}
+
+void BaseMiniGame::ReportMatchEnd() {
+    if (_isEndReported) return;  // subclasses may reach the base end more than once
+    _isEndReported = true;
+    if (!MatchServices::ReportMatchEnd) return;
+    MatchResult result;
+    if (_miniGameData) result.game = _miniGameData->Name;
+    if (_endGameChecker) {
+        for (const Player* p : _endGameChecker->FinishedPlayers()) {
+            result.places.push_back(p && p->Data() ? p->Data()->PlayerId : std::string());
+            result.scores.push_back(p && p->GameplayData() ? p->GameplayData()->Score : 0);
+        }
+    }
+    result.seconds = _startGameTime >= 0.0f ? Time::time() - _startGameTime : 0.0f;
+    MatchServices::ReportMatchEnd(result);
 }
 
 void BaseMiniGame::TweenTimeScale(float to) {

@@ -70,8 +70,11 @@ private:
     void FinishInit();
     void TweenTimeScale(float to);
     void TestGuard();
+    void ReportMatchEnd();
 
     static inline BaseMiniGame* _instance = nullptr;
     std::function<void()> _unsubscribeParams;
     engine::Coroutine _timeScaleTween;
+    float _startGameTime = -1.0f;  // game time at StartGame; negative until then
+    bool _isEndReported = false;
 };

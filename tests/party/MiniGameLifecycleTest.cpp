@@ -5,13 +5,17 @@
 
 #include "PartyTestSupport.h"
 #include "engine/core/Application.h"
+#include "engine/core/Random.h"
 #include "framework/progress/Constants.h"
 #include "framework/progress/ResourcesConfigData.h"
 #include "framework/progress/UserDataController.h"
 #include "party/BaseMiniGame.h"
 #include "party/EndGameChecker.h"
+#include "party/GameplayPlayerData.h"
 #include "party/PlayersSpawner.h"
+#include "party/controls/Autoplay.h"
 #include "party/controls/BaseUserControl.h"
+#include "party/controls/Joystick.h"
 #include "party/controls/UserControl.h"
 
 using namespace party_test;
@@ -113,6 +117,8 @@ struct LifecycleTest : PartyFixture {
         for (int i = 0; i < count; ++i) {
             auto* c = GameObject::Create("Block" + std::to_string(i))->AddComponent<UserControl>();
             c->_playerId = "player" + std::to_string(i % 4 + 1);
+            c->_joystick = GameObject::Create("Joystick", c->transform())->AddComponent<Joystick>();
+            c->_tapButton = GameObject::Create("Tap", c->transform())->AddComponent<TapButton>();
             out.push_back(c);
         }
         return out;
@@ -347,6 +353,80 @@ TEST_F(LifecycleTest, ABlockDestroyedBeforePairingLeavesTheList) {
     EXPECT_EQ(game->Controls().size(), 3u);
     Deliver();
     EXPECT_FALSE(game->IsFinishInit()) << "three blocks are not a full set";
+}
+
+TEST_F(LifecycleTest, TheMatchEndIsReportedOnceWithPlacesScoresAndGameSeconds) {
+    std::vector<MatchResult> reports;
+    MatchServices::ReportMatchEnd = [&](const MatchResult& r) { reports.push_back(r); };
+    Users(4, false);
+    BuildGame();
+    BuildBlocks();
+    Run(1);
+    MiniGameData timed = Record();
+    timed.Name = "Timed";
+    timed.ElementsForUI = {GameEndChecker::TIMER, GameEndChecker::SCORE};
+    timed.PlayersFinishSortedType = PlayersFinishSortedType::BestScore;
+    timed.Seconds = 3;
+    Deliver(timed);
+    Run(30);  // the pre-game countdown is not match time
+    game->StartGame();
+    const int scores[] = {2, 5, 2, 9};
+    for (int i = 0; i < 4; ++i) game->prepared[i]->GameplayData()->IncScore(scores[i]);
+    Run(60);
+    Time::setTimeScale(0.0f);  // paused: neither the countdown nor the match seconds run
+    Run(120);
+    Time::setTimeScale(1.0f);
+    Run(150);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].game, "Timed");
+    // Timed scoring: everyone finished at zero in seat order, then by score; ties keep that order.
+    EXPECT_EQ(reports[0].places, (std::vector<std::string>{"player4", "player2", "player1", "player3"}));
+    EXPECT_EQ(reports[0].scores, (std::vector<int>{9, 5, 2, 2}));
+    EXPECT_NEAR(reports[0].seconds, 3.0f, 4.0f / 60) << "a frame per countdown step at most";
+    game->EndGame();  // a subclass reaching the base end again
+    EXPECT_EQ(reports.size(), 1u);
+
+    // Ended without a start (the test-win button): no match seconds.
+    TearDown();
+    SetUp();
+    MatchServices::ReportMatchEnd = [&](const MatchResult& r) { reports.push_back(r); };
+    Users(2, false);
+    BuildGame();
+    BuildBlocks();
+    Run(1);
+    Deliver();
+    game->TestGameEnd();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1].places, (std::vector<std::string>{"player2", "player1"}));
+    EXPECT_EQ(reports[1].scores, (std::vector<int>{0, 0}));
+    EXPECT_EQ(reports[1].seconds, 0.0f);
+    MatchServices::ReportMatchEnd = nullptr;
+}
+
+TEST_F(LifecycleTest, AutoplayDrivesEverySeatOnlyWhileTheMatchRuns) {
+    struct Reset {
+        ~Reset() { Autoplay::enabled = false; }
+    } reset;
+    Autoplay::enabled = true;
+    Random::InitState(3);
+    Users(2, true);  // two humans and two filled seats: all four are driven
+    BuildGame();
+    BuildBlocks();
+    Run(1);
+    MiniGameData g = Record();
+    g.PlayersFinishSortedType = PlayersFinishSortedType::None;
+    Deliver(g);
+    Run(60);
+    for (Player* p : game->prepared) EXPECT_TRUE(p->GetComponent<RecordingControl>()->directions.empty());
+    game->StartGame();
+    Run(60 * 4);
+    for (Player* p : game->prepared) {
+        const auto& dirs = p->GetComponent<RecordingControl>()->directions;
+        SCOPED_TRACE(p->Data()->PlayerId);
+        // A turn at once, then one every 0.5 to 1.5 s.
+        EXPECT_GE(dirs.size(), 3u);
+        EXPECT_LE(dirs.size(), 9u);
+    }
 }
 
 }  // namespace

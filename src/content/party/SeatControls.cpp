@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "party/controls/Joystick.h"
 #include "party/controls/LivesView.h"
+#include "party/controls/SeatInput.h"
 #include "party/controls/UserControl.h"
 
 using namespace engine;
@@ -20,13 +21,14 @@ struct Seat {
     const char* id;
     Vector2 corner;  // anchor, in normalized screen coordinates
     float rotation;
+    SeatKeys keys;   // up, down, left, right, tap; listed in the README
 };
 // Near seats along the bottom edge, far seats along the top edge facing the other way.
-constexpr Seat kSeats[] = {
-    {"player1", {0, 0}, 0.0f},
-    {"player2", {1, 0}, 0.0f},
-    {"player3", {1, 1}, 180.0f},
-    {"player4", {0, 1}, 180.0f},
+const Seat kSeats[] = {
+    {"player1", {0, 0}, 0.0f, {Key::W, Key::S, Key::A, Key::D, Key::Space}},
+    {"player2", {1, 0}, 0.0f, {Key::UpArrow, Key::DownArrow, Key::LeftArrow, Key::RightArrow, Key::RightControl}},
+    {"player3", {1, 1}, 180.0f, {Key::I, Key::K, Key::J, Key::L, Key::U}},
+    {"player4", {0, 1}, 180.0f, {Key::T, Key::G, Key::F, Key::H, Key::R}},
 };
 constexpr Vector2 kBlockSize{620.0f, 400.0f};
 
@@ -71,6 +73,7 @@ GameObject* BuildBlock(const Seat& seat, int index, Transform* parent) {
 
     auto* control = root->AddComponent<UserControl>();
     control->_playerId = seat.id;
+    root->AddComponent<SeatInput>()->_keys = seat.keys;
     auto* animator = root->AddComponent<Animator>();
     animator->setRuntimeAnimatorController(SeatIntroController());
     animator->setEnabled(false);  // the block turns it on for the intro

@@ -51,3 +51,26 @@ void Joystick::ReportAxis(Vector2 axis, float knobAngle, float d) {
         _centerRt->setLocalPosition({std::cos(knobAngle) * d * _radius, std::sin(knobAngle) * d * _radius, z.z});
     }
 }
+
+void Joystick::SetDeviceDirection(Vector2 direction) {
+    if (_touchPointerId != INVALID_POINTER_ID) return;
+    const bool wasOn = _deviceDirection != Vector2(0, 0);
+    const bool isOn = direction != Vector2(0, 0);
+    if (!wasOn && !isOn) return;
+    if (isOn && !wasOn) OnDown.Invoke();
+    if (direction != _deviceDirection) {
+        _deviceDirection = direction;
+        // The knob shows the push in the block's own orientation, at most on the rim.
+        const float turn = transform()->eulerAngles().z * 0.017453292f;
+        const float screenAngle = std::atan2(direction.y, direction.x);
+        ReportAxis(direction / DIRECTION_GAIN, screenAngle - turn, std::min(direction.magnitude(), 1.0f));
+    }
+    if (!isOn) OnUp.Invoke();
+}
+
+void TapButton::SetDevicePressed(bool pressed) {
+    if (_touchPointerId != INVALID_POINTER_ID || pressed == _devicePressed) return;
+    _devicePressed = pressed;
+    if (pressed) OnDown.Invoke();
+    else OnUp.Invoke();
+}

@@ -24,6 +24,10 @@ public:
     void Start() override;
     float Radius() const { return _radius; }
 
+    // Input from keys, a pad or autoplay: a direction already in screen orientation, zero when
+    // let go. Raises down, direction and up as a finger would; ignored while a finger is on.
+    void SetDeviceDirection(engine::Vector2 direction);
+
     // A third of the radius already gives full deflection.
     static constexpr float DIRECTION_GAIN = 3.0f;
 
@@ -35,6 +39,7 @@ protected:
 private:
     void ReportAxis(engine::Vector2 axis, float knobAngle, float d);
     float _radius = 0.0f;
+    engine::Vector2 _deviceDirection;
 };
 
 class TapButton : public TouchBehaviour {
@@ -45,8 +50,13 @@ public:
     engine::Event<> OnUp;
 
     void Init(engine::Color color);
+    // Input from a key, a pad or autoplay; ignored while a finger is on.
+    void SetDevicePressed(bool pressed);
 
 protected:
     void OnTouchedBegan(engine::PointerEventData&) override { OnDown.Invoke(); }
     void OnTouchedEnded(engine::PointerEventData&) override { OnUp.Invoke(); }
+
+private:
+    bool _devicePressed = false;
 };

@@ -10,6 +10,7 @@
 #include "party/GameplayPlayerData.h"
 #include "party/controls/Joystick.h"
 #include "party/controls/LivesView.h"
+#include "party/controls/SeatInput.h"
 #include "party/data/PlayersData.h"
 
 using namespace engine;
@@ -55,6 +56,9 @@ void UserControl::Init(UserControlType type, std::shared_ptr<GameplayPlayerData>
         _gameplayPlayerData->OnChange.Remove(Callback<void(GameEndChecker)>(this, &UserControl::OnChangeGameplayPlayerData));
     _gameplayPlayerData = std::move(gameplayPlayerData);
     _miniGameData = miniGameData;
+    _controlType = type;
+    // Keys, pads and autoplay reach every paired seat, also blocks authored without key cluster.
+    if (!GetComponent<SeatInput>()) gameObject()->AddComponent<SeatInput>();
     if (_gameplayPlayerData)
         _gameplayPlayerData->OnChange.Add(Callback<void(GameEndChecker)>(this, &UserControl::OnChangeGameplayPlayerData));
 

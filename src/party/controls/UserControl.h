@@ -32,6 +32,8 @@ public:
     engine::ui::Text* _scoreBigText = nullptr;
 
     const std::string& PlayerId() const { return _playerId; }
+    // The control this seat got when paired; UNKNOWN before.
+    UserControlType ControlType() const { return _controlType; }
 
     engine::Event<> OnDown;
     engine::Event<> OnUp;
@@ -62,4 +64,5 @@ private:
     engine::Ref<TapButton> _subscribedTapButton;
     std::shared_ptr<GameplayPlayerData> _gameplayPlayerData;
     MiniGameData _miniGameData;
+    UserControlType _controlType = UserControlType::UNKNOWN;
 };

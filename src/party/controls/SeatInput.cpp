@@ -1,0 +1,105 @@
+#include "party/controls/SeatInput.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "party/BaseMiniGame.h"
+#include "party/EndGameChecker.h"
+#include "party/controls/Autoplay.h"
+#include "party/controls/GamepadSeats.h"
+#include "party/controls/Joystick.h"
+#include "party/controls/UserControl.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<SeatInput*>& Enabled() {
+    static std::vector<SeatInput*> list;
+    return list;
+}
+
+Vector2 PadDirection(int pad) {
+    Vector2 stick(Input::GetGamepadAxis(pad, GamepadAxis::LeftX), Input::GetGamepadAxis(pad, GamepadAxis::LeftY));
+    if (stick.magnitude() >= SeatInput::PAD_DEAD_ZONE) return stick;
+    Vector2 dpad;
+    if (Input::GetGamepadButton(pad, GamepadButton::DpadLeft)) dpad.x -= 1.0f;
+    if (Input::GetGamepadButton(pad, GamepadButton::DpadRight)) dpad.x += 1.0f;
+    if (Input::GetGamepadButton(pad, GamepadButton::DpadDown)) dpad.y -= 1.0f;
+    if (Input::GetGamepadButton(pad, GamepadButton::DpadUp)) dpad.y += 1.0f;
+    return dpad;
+}
+
+bool PadPressed(int pad) {
+    for (GamepadButton b : {GamepadButton::A, GamepadButton::B, GamepadButton::X, GamepadButton::Y,
+                            GamepadButton::LeftShoulder, GamepadButton::RightShoulder})
+        if (Input::GetGamepadButton(pad, b)) return true;
+    return Input::GetGamepadAxis(pad, GamepadAxis::TriggerLeft) > 0.5f ||
+           Input::GetGamepadAxis(pad, GamepadAxis::TriggerRight) > 0.5f;
+}
+
+bool MatchRunning() {
+    const BaseMiniGame* game = BaseMiniGame::Instance();
+    return game && game->IsStart() && !game->GetEndGameChecker()->IsEndGame();
+}
+
+}  // namespace
+
+void SeatInput::Awake() { _control = GetComponent<UserControl>(); }
+
+void SeatInput::OnEnable() { Enabled().push_back(this); }
+
+void SeatInput::OnDisable() { std::erase(Enabled(), this); }
+
+std::vector<std::string> SeatInput::PairedSeats() {
+    std::vector<std::string> seats;
+    for (const SeatInput* s : Enabled())
+        if (s->_control && s->_control->ControlType() != UserControlType::UNKNOWN) seats.push_back(s->_control->PlayerId());
+    std::sort(seats.begin(), seats.end());
+    return seats;
+}
+
+Vector2 SeatInput::KeyDirection() const {
+    Vector2 d;
+    if (_keys.left != Key::None && Input::GetKey(_keys.left)) d.x -= 1.0f;
+    if (_keys.right != Key::None && Input::GetKey(_keys.right)) d.x += 1.0f;
+    if (_keys.down != Key::None && Input::GetKey(_keys.down)) d.y -= 1.0f;
+    if (_keys.up != Key::None && Input::GetKey(_keys.up)) d.y += 1.0f;
+    return d;
+}
+
+bool SeatInput::KeyPressed() const { return _keys.action != Key::None && Input::GetKey(_keys.action); }
+
+void SeatInput::Update() {
+    if (!_control || _control->ControlType() == UserControlType::UNKNOWN) return;  // not paired yet
+    if (Time::timeScale() == 0.0f) return;  // paused: whatever is held counts after the pause
+    if (Autoplay::enabled) {
+        if (!MatchRunning()) return;
+        _autoplay.Step(_control->ControlType(), Time::deltaTime());
+        Feed(_autoplay.Direction(), _autoplay.Pressed());
+        return;
+    }
+    // Pads pressing a button pick their seats; whichever seat runs first this frame does it.
+    GamepadSeats::ClaimOnPress(PairedSeats());
+    Vector2 direction = KeyDirection();
+    bool pressed = KeyPressed();
+    for (int pad : GamepadSeats::PadsOf(_control->PlayerId())) {
+        direction += PadDirection(pad);
+        pressed = pressed || PadPressed(pad);
+    }
+    direction = {std::clamp(direction.x, -1.0f, 1.0f), std::clamp(direction.y, -1.0f, 1.0f)};
+    Feed(direction, pressed);
+}
+
+void SeatInput::Feed(Vector2 direction, bool pressed) {
+    switch (_control->ControlType()) {
+        case UserControlType::JOYSTICK:
+            if (_control->_joystick) _control->_joystick->SetDeviceDirection(direction);
+            break;
+        case UserControlType::TAP_BUTTON:
+            if (_control->_tapButton) _control->_tapButton->SetDevicePressed(pressed);
+            break;
+        default:
+            break;
+    }
+}
