@@ -1,7 +1,9 @@
 // The scene change from the menu to a match: unloading "Main", building the mini-game scene and
 // "MenuInGame", activating it and handing over the record. The fades and the hold are set to
 // zero so only the work of the switch is timed (no drawing). The first mini-game scene the build
-// registers is used; without one, an empty scene with a parameters component stands in.
+// registers is used; without one, an empty scene with a parameters component stands in. A second
+// case loads a stand-in arena (floor, walls, camera, sun) whose match spawns four players with
+// their seats' skins, the work every mini-game does when its record arrives.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,12 +14,21 @@
 #include "content/scenes/BuildScenes.h"
 #include "content/scenes/MiniGameScenes.h"
 #include "engine/Engine.h"
+#include "engine/core/Find.h"
+#include "engine/physics/PhysicsServer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/UIServer.h"
 #include "framework/progress/Constants.h"
 #include "framework/progress/UserDataController.h"
 #include "framework/scenes/SceneLoader.h"
 #include "framework/scenes/SceneParams.h"
+#include "party/BaseMiniGame.h"
+#include "party/EndGameChecker.h"
+#include "party/Player.h"
+#include "party/PlayersSpawner.h"
 #include "party/data/MiniGameData.h"
 
 using engine::Engine;
@@ -54,6 +65,39 @@ bool RunUntil(const std::string& active, int limit = 900) {
     return Settled(active);
 }
 
+struct StandInGame : BaseMiniGame {
+    void InitPlayer(Player*) override {}
+};
+
+void BuildStandInArena(engine::Scene&) {
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->setTag("MainCamera");
+    camGo->transform()->setPosition({0, 17, -13});
+    camGo->transform()->setEulerAngles({55, 0, 0});
+    camGo->AddComponent<engine::Camera>();
+    GameObject::Create("Sun")->AddComponent<engine::Light>();
+    auto part = [](engine::Vector3 pos, engine::Vector3 scale) {
+        GameObject* go = engine::CreatePrimitive(engine::PrimitiveType::Box, "Wall", engine::Color(0.9f, 0.85f, 0.7f));
+        go->transform()->setPosition(pos);
+        go->transform()->setLocalScale(scale);
+    };
+    part({0, -0.5f, 0}, {40, 1, 40});
+    for (int s = -1; s <= 1; s += 2) {
+        part({0, 1, 10.0f * s}, {20, 2, 1});
+        part({10.0f * s, 1, 0}, {1, 2, 20});
+    }
+    GameObject* root = GameObject::Create("MiniGame");
+    root->AddComponent<SceneParams>();
+    root->AddComponent<StandInGame>();
+    auto* spawner = GameObject::Create("Spawner", root->transform())->AddComponent<PlayersSpawner>();
+    const engine::Vector3 feet[] = {{-3, 0, -3}, {3, 0, -3}, {-3, 0, 3}, {3, 0, 3}};
+    for (const auto& f : feet) {
+        GameObject* point = GameObject::Create("Spawn", spawner->transform());
+        point->transform()->setPosition(f);
+        spawner->_playersSpawners.push_back(point->transform());
+    }
+}
+
 struct Target {
     std::string scene;
     MiniGameData record;
@@ -65,9 +109,11 @@ Target Boot() {
     engine::Application::setPersistentDataPath(dir.string());
     engine::PlayerPrefs::SetStorageFolder(dir.string());
     engine::ui::UIServer::Install();
+    engine::PhysicsServer::Install();
     RegisterBuildScenes();
     RegisterMiniGameScenes();
     SceneManager::AddToBuild("Loader", BuildInstantLoader);
+    SceneManager::AddToBuild("StandInArena", BuildStandInArena);
 
     Target t;
     if (!MiniGameScenes().empty()) {
@@ -93,7 +139,15 @@ Target Boot() {
 }
 
 void BM_SceneSwitchMainToMiniGame(benchmark::State& state) {
-    static const Target target = Boot();
+    static const Target registered = Boot();
+    Target standIn;
+    standIn.scene = "StandInArena";
+    standIn.record.Name = standIn.scene;
+    standIn.record.SceneName = standIn.scene;
+    standIn.record.IsAvailable = true;
+    standIn.record.ControlType = UserControlType::JOYSTICK;
+    standIn.record.Lives = 1;
+    const Target& target = state.range(0) == 0 ? registered : standIn;
     if (!Settled(MAIN_SCENE_NAME)) {
         state.SkipWithError("the menu scene did not come up");
         return;
@@ -106,6 +160,7 @@ void BM_SceneSwitchMainToMiniGame(benchmark::State& state) {
         Engine::Get().Frame(kDt);  // the new scene's first frame: its components start
         const auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        state.counters["players"] = static_cast<double>(engine::FindObjectsOfType<Player>().size());
         SceneLoader::LoadScene(MAIN_SCENE_NAME);
         if (!arrived || !RunUntil(MAIN_SCENE_NAME)) {
             state.SkipWithError("the switch did not finish");
@@ -114,6 +169,6 @@ void BM_SceneSwitchMainToMiniGame(benchmark::State& state) {
     }
     state.SetLabel(target.scene);
 }
-BENCHMARK(BM_SceneSwitchMainToMiniGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
+BENCHMARK(BM_SceneSwitchMainToMiniGame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5);
 
 }  // namespace

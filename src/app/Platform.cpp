@@ -5,6 +5,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "app/Scenes.h"
 #include "engine/Engine.h"
@@ -45,6 +52,24 @@ std::string ConfigFolder() {
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.config/cornerparty";
     return SdlPrefPath();
 }
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver does not free everything when SDL unloads it at exit, and once unloaded its
+// leftovers are reported as leaks of an unnamed module. Keeping the loaded libraries in place keeps
+// them reachable, so leak reports show only the game's own.
+void PinLoadedLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) -> int {
+            if (info->dlpi_name && *info->dlpi_name) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& n : names) dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void PinLoadedLibraries() {}
+#endif
+
 }  // namespace
 
 Platform::Platform() = default;
@@ -157,6 +182,7 @@ void Platform::Stop() {
     MatchServices::ReportMatchEnd = nullptr;
     if (!started_) return;
     if (script_) script_->Uninstall();
+    PinLoadedLibraries();
     engine::Engine::Get().Reset();
     engine::PhysicsServer::Shutdown();
     engine::AudioServer::Shutdown();
