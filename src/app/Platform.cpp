@@ -28,6 +28,7 @@
 #include "framework/services/save/SaveCommand.h"
 #include "party/MatchServices.h"
 #include "party/controls/Autoplay.h"
+#include "skins/SkinSaveDecoders.h"
 
 namespace cornerparty {
 
@@ -141,7 +142,10 @@ bool Platform::Start(const Options& options) {
 int Platform::RunCommand(const Options& options) {
     if (options.listGames) return ListGames();
     if (options.command.empty()) return -1;
-    if (options.command[0] == "save") return org::quorvel::framework::services::RunSaveCommand(options.command);
+    if (options.command[0] == "save") {
+        RegisterSkinsSaveFileDecoders();
+        return org::quorvel::framework::services::RunSaveCommand(options.command);
+    }
     std::fprintf(stderr, "cornerparty: unknown command '%s'\n%s", options.command[0].c_str(), Usage());
     return 2;
 }

@@ -1,3 +1,5 @@
+#include "skins/SkinSaveDecoders.h"
+
 #include "framework/services/save/SaveCommand.h"
 #include "skins/SkinSaveRecords.h"
 #include "skins/SkinsController.h"

@@ -184,8 +184,3 @@ void SkinsController::UnlockSkin(std::string_view name) {
         }
     }
 }
-
-// "save show" knows the skin files whenever the game links the controller.
-namespace {
-const bool kDecodersRegistered = (RegisterSkinsSaveFileDecoders(), true);
-}  // namespace

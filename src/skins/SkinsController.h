@@ -60,6 +60,3 @@ private:
     std::unique_ptr<ColoredSkinsData> _userColoredSkinsData;
     std::vector<SkinOpenData> _skinsOpenData;
 };
-
-// Registers "SkinsData" and "SkinsOpenData" with the "save show" command.
-void RegisterSkinsSaveFileDecoders();

@@ -7,6 +7,7 @@
 
 #include "framework/services/save/SaveCommand.h"
 #include "framework/services/save/ServiceSaveData.h"
+#include "skins/SkinSaveDecoders.h"
 #include "skins/SkinSaveRecords.h"
 #include "skins/SkinsTest.h"
 

@@ -2,7 +2,9 @@
 // formatter decode, and damaged input fails cleanly.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "StorageTest.h"
 #include "framework/progress/UserData.h"
@@ -136,6 +138,27 @@ TEST(NrbfTest, EveryRecordKindRoundTrips) {
     EXPECT_EQ(Occurrences(bytes, "Child\x01"), 1u);
     // Writing what was read gives the same bytes.
     EXPECT_EQ(nrbf::Write(back), bytes);
+}
+
+// A decoded document may hold a value of another type than its member declares (an untyped
+// stream's doubles placed into typed members); writing it must saturate, never overflow a cast.
+TEST(NrbfTest, OutOfRangeValuesForTheirMemberTypeWriteSaturated) {
+    nrbf::Document doc;
+    nrbf::Node* root = doc.NewClass(nrbf::MakeShape("Odd", std::string(nrbf::kGameLibrary),
+                                                    {{"I", TypeInfo::Primitive(PrimitiveType::Int32)},
+                                                     {"L", TypeInfo::Primitive(PrimitiveType::Int64)},
+                                                     {"F", TypeInfo::Primitive(PrimitiveType::Single)},
+                                                     {"N", TypeInfo::Primitive(PrimitiveType::Int64)}}));
+    root->values = {Value::Double(9.4e218), Value::Double(-1e300), Value::Double(1e300), Value::Double(std::nan(""))};
+    doc.root = Value::Of(root);
+
+    nrbf::Document back;
+    std::string error;
+    ASSERT_TRUE(nrbf::Read(nrbf::Write(doc), back, error)) << error;
+    const nrbf::Node& odd = *back.root.node;
+    EXPECT_EQ(odd.Member("L")->i, std::numeric_limits<std::int64_t>::min());
+    EXPECT_TRUE(std::isinf(odd.Member("F")->d));
+    EXPECT_EQ(odd.Member("N")->i, 0);
 }
 
 TEST(NrbfTest, ListWithSpareCapacityReadsItsUsedElements) {

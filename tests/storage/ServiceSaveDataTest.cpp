@@ -207,9 +207,19 @@ TEST_F(ServiceSaveDataTest, ImagesRoundTripAsPngAndJpeg) {
     ASSERT_NE(jpg, nullptr);
     EXPECT_EQ(jpg->width, 3);
 
-    ServiceSaveData::SaveText("not an image", "skin_3.png");
-    EXPECT_EQ(ServiceSaveData::LoadTexture("skin_3.png"), nullptr);
-    EXPECT_TRUE(ErrorLogged("skin_3.png"));
+    // A damaged or truncated picture is kept aside like any other unreadable file.
+    auto pngBytes = ReadAll(PathOf("skin_1.png"));
+    const std::vector<std::vector<std::uint8_t>> damaged = {
+        {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'},
+        std::vector<std::uint8_t>(pngBytes.begin(), pngBytes.begin() + static_cast<std::ptrdiff_t>(pngBytes.size() / 2))};
+    for (const auto& bytes : damaged) {
+        WriteAll(PathOf("skin_3.png"), bytes);
+        errors_.clear();
+        EXPECT_EQ(ServiceSaveData::LoadTexture("skin_3.png"), nullptr);
+        EXPECT_TRUE(ErrorLogged("skin_3.png"));
+        EXPECT_FALSE(fs::exists(PathOf("skin_3.png")));
+        EXPECT_EQ(ReadAll(PathOf(&bytes == &damaged[0] ? "skin_3.png.damaged" : "skin_3.png.damaged.1")), bytes);
+    }
 }
 
 TEST_F(ServiceSaveDataTest, BooleanPreferencesAreOneAndZero) {

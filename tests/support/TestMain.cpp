@@ -1,12 +1,29 @@
-// Shared main: quiet platform log unless CP_TEST_VERBOSE is set.
+// Shared main: quiet platform log unless CP_TEST_VERBOSE is set, and a private storage folder
+// per test program, so no test writes save files, preferences or analytics into the working
+// directory (which may be the source tree).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (!std::getenv("CP_TEST_VERBOSE")) engine::Debug::setQuiet(true);
-    return RUN_ALL_TESTS();
+
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = fs::temp_directory_path(ec) / ("cp_tests_" + std::to_string(::getpid()));
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    engine::Application::setPersistentDataPath(folder.string());
+    engine::PlayerPrefs::SetStorageFolder(folder.string());
+
+    int result = RUN_ALL_TESTS();
+    fs::remove_all(folder, ec);
+    return result;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -60,6 +61,11 @@ void AnalyticsSink::LogEvent(std::string_view name, const std::vector<AnalyticsP
         line["params"] = std::move(params);
     }
     line["time"] = UtcNow();
+    std::string path = ServiceSaveData::GetPath(FILENAME);
+    if (path != _bufferPath) {
+        Flush();
+        _bufferPath = std::move(path);
+    }
     _buffer += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     _buffer += '\n';
     if (_buffer.size() >= FLUSH_BYTES) Flush();
@@ -67,7 +73,14 @@ void AnalyticsSink::LogEvent(std::string_view name, const std::vector<AnalyticsP
 
 void AnalyticsSink::Flush() {
     if (_buffer.empty()) return;
-    std::string path = ServiceSaveData::GetPath(FILENAME);
+    const std::string& path = _bufferPath;
+    // The persistent data folder itself always exists in a running game; only the package
+    // folder below it may still be missing.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(path).parent_path().parent_path(), ec)) {
+        _buffer.clear();
+        return;
+    }
     ServiceSaveData::CreateDirectoryRecursive(path, true);
     std::FILE* f = std::fopen(path.c_str(), "ab");
     bool ok = f && std::fwrite(_buffer.data(), 1, _buffer.size(), f) == _buffer.size();

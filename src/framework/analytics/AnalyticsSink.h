@@ -25,13 +25,16 @@ public:
 
     // parameters null: the event has no parameter list.
     void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>* parameters);
-    // Appends the buffered lines to the file; a failed write drops them (logged once).
+    // Appends the buffered lines to the file of the storage folder they were logged under; a
+    // failed write drops them (logged once). Lines of a storage folder that no longer exists
+    // are dropped, so a run that switched folders never recreates an old one.
     void Flush();
     std::size_t PendingBytes() const { return _buffer.size(); }
 
 private:
     AnalyticsSink();
     std::string _buffer;
+    std::string _bufferPath;  // the file the buffered lines belong to
     bool _failureLogged = false;
 };
 

@@ -2,6 +2,7 @@
 // objects as references written after it in breadth-first order, strings inline at first use.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 #include "framework/services/save/Nrbf.h"
@@ -214,7 +215,13 @@ private:
     static std::int64_t AsInt(const Value& v) {
         switch (v.kind) {
             case Value::Kind::UInt: return static_cast<std::int64_t>(v.u);
-            case Value::Kind::Double: return static_cast<std::int64_t>(v.d);
+            case Value::Kind::Double: {
+                // Saturate: a float outside the integer range must not reach an undefined cast.
+                if (!(v.d == v.d)) return 0;
+                if (v.d >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
+                if (v.d <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
+                return static_cast<std::int64_t>(v.d);
+            }
             default: return v.i;
         }
     }
@@ -237,7 +244,14 @@ private:
                 Raw(&s, 8);
                 break;
             }
-            case PrimitiveType::Single: { auto f = static_cast<float>(v.kind == Value::Kind::Double ? v.d : x); Raw(&f, 4); break; }
+            case PrimitiveType::Single: {
+                double d = v.kind == Value::Kind::Double ? v.d : static_cast<double>(x);
+                constexpr double kMax = std::numeric_limits<float>::max();
+                auto f = d > kMax ? std::numeric_limits<float>::infinity()
+                         : d < -kMax ? -std::numeric_limits<float>::infinity() : static_cast<float>(d);
+                Raw(&f, 4);
+                break;
+            }
             case PrimitiveType::Double: { double f = v.kind == Value::Kind::Double ? v.d : static_cast<double>(x); Raw(&f, 8); break; }
             case PrimitiveType::Char: Utf8(static_cast<std::uint32_t>(v.kind == Value::Kind::UInt ? v.u : x)); break;
             case PrimitiveType::Decimal:

@@ -134,7 +134,7 @@ std::unique_ptr<engine::ImageData> ServiceSaveData::LoadTexture(std::string_view
     if (!IsFile(path) || !ReadBytes(path, bytes)) return nullptr;
     auto image = std::make_unique<engine::ImageData>();
     if (engine::ImageData::Decode(bytes, *image)) return image;
-    Log::E("ServiceSaveData.LoadTexture", path + " is not a PNG or JPEG image");
+    SetAside(path, "ServiceSaveData.LoadTexture", "not a PNG or JPEG image");
     return nullptr;
 }
 
