@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "framework/services/save/SaveCommand.h"
@@ -14,6 +15,7 @@
 using org::quorvel::framework::services::LoadStatus;
 using org::quorvel::framework::services::ServiceSaveData;
 using skins_test::DataFile;
+using skins_test::ReadText;
 using skins_test::SkinsTest;
 namespace fs = std::filesystem;
 
@@ -74,22 +76,48 @@ TEST_F(SkinFilesTest, ReadsFilesWrittenByTheDotNetFormatter) {
     EXPECT_TRUE(c.IsOpen("Gone"));
 }
 
-TEST_F(SkinFilesTest, AFileOfAnotherKindLoadsAsNoRecordAndIsKeptAside) {
-    Copy("dotnet_SkinsOpenData", "SkinsData");
-    Copy("dotnet_SkinsData", "SkinsOpenData");
+// Unreadable skin files of every sort: the lists start as on a first run, the error is logged and
+// the player's bytes are kept beside, never overwritten by the next save.
+TEST_F(SkinFilesTest, DamagedFilesLoadAsNoRecordAndAreKeptAside) {
+    struct Case {
+        const char* name;
+        std::string (*bytes)(const std::string& good, const std::string& other);
+    };
+    const Case cases[] = {
+        {"another kind", [](const std::string&, const std::string& other) { return other; }},
+        {"truncated", [](const std::string& good, const std::string&) { return good.substr(0, good.size() / 2); }},
+        {"garbage", [](const std::string&, const std::string&) { return std::string("not a record at all"); }},
+        {"empty", [](const std::string&, const std::string&) { return std::string(); }},
+    };
+    const std::string skinsBytes = ReadText(DataFile("dotnet_SkinsData"));
+    const std::string openBytes = ReadText(DataFile("dotnet_SkinsOpenData"));
     SkinsData catalogue;
     catalogue.Skins.resize(1);
     catalogue.Skins[0].Name = "Buddy";
     ColoredSkinsData none;
-    SkinsController& c = SkinsController::Instance();
-    c.Init(&catalogue, &none);
-    EXPECT_TRUE(c.UserColoredSkinsData().Skins.empty());
-    ASSERT_EQ(c.SkinsOpenData().size(), 1u);
-    EXPECT_TRUE(c.IsOpen("Buddy"));
-    EXPECT_TRUE(ErrorLogged("cannot be read"));
-    // The player's files are kept for a later look, not overwritten.
-    EXPECT_TRUE(fs::exists(PathOf("SkinsData.damaged")));
-    EXPECT_TRUE(fs::exists(PathOf("SkinsOpenData.damaged")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        const std::string badSkins = c.bytes(skinsBytes, openBytes);
+        const std::string badOpen = c.bytes(openBytes, skinsBytes);
+        std::ofstream(PathOf("SkinsData"), std::ios::binary) << badSkins;
+        std::ofstream(PathOf("SkinsOpenData"), std::ios::binary) << badOpen;
+        errors_.clear();
+        SkinsController& controller = SkinsController::Instance();
+        controller.Init(&catalogue, &none);
+        EXPECT_TRUE(controller.UserColoredSkinsData().Skins.empty());
+        ASSERT_EQ(controller.SkinsOpenData().size(), 1u);
+        EXPECT_TRUE(controller.IsOpen("Buddy"));
+        EXPECT_TRUE(ErrorLogged("SkinsData cannot be read"));
+        EXPECT_TRUE(ErrorLogged("SkinsOpenData cannot be read"));
+        EXPECT_EQ(ReadText(PathOf("SkinsData.damaged")), badSkins);
+        EXPECT_EQ(ReadText(PathOf("SkinsOpenData.damaged")), badOpen);
+
+        controller.UnlockSkin("Buddy");  // a change saves fresh files beside the kept ones
+        EXPECT_TRUE(Exists("SkinsData"));
+        EXPECT_EQ(ReadText(PathOf("SkinsData.damaged")), badSkins);
+    }
 }
 
 // Our files read by the .NET formatter itself; skipped where Mono is not installed.

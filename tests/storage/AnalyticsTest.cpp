@@ -17,11 +17,12 @@ using org::quorvel::framework::services::AnalyticsSink;
 using org::quorvel::framework::services::ServiceTrackers;
 using org::quorvel::framework::services::TrackerParams;
 using storage_test::StorageTest;
+namespace fs = std::filesystem;
 
 class AnalyticsTest : public StorageTest {
 protected:
     void SetUp() override {
-        AnalyticsSink::Instance().Flush();  // whatever earlier tests left goes to their folder
+        AnalyticsSink::Instance().Flush();  // whatever earlier tests left goes to their own folder
         StorageTest::SetUp();
     }
     void TearDown() override {
@@ -105,6 +106,32 @@ TEST_F(AnalyticsTest, TheSinkWritesAtTheEndOfEachFrame) {
     engine::Engine::Get().Frame(1.0f / 60.0f);
     EXPECT_EQ(AnalyticsSink::Instance().PendingBytes(), 0u);
     EXPECT_EQ(Events().size(), 1u);
+}
+
+// Lines belong to the storage folder current when they were logged: a later switch of folders
+// (a test ending, a new data folder) neither moves them nor recreates a folder that is gone.
+TEST_F(AnalyticsTest, LinesStayWithTheFolderTheyWereLoggedUnder) {
+    ServiceTrackers::Instance().Send("here");
+    const fs::path other = root_ / "other";
+    fs::create_directories(other);
+    engine::Application::setPersistentDataPath(other.string());
+    ServiceTrackers::Instance().Send("there");
+    AnalyticsSink::Instance().Flush();
+    EXPECT_TRUE(fs::exists(other / "org.quorvel.cornerparty" / "analytics.jsonl"));
+    engine::Application::setPersistentDataPath(root_.string());
+    auto events = Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["name"], "st_here");
+
+    const fs::path gone = root_ / "gone";
+    fs::create_directories(gone);
+    engine::Application::setPersistentDataPath(gone.string());
+    ServiceTrackers::Instance().Send("lost");
+    fs::remove_all(gone);
+    engine::Application::setPersistentDataPath(root_.string());
+    AnalyticsSink::Instance().Flush();
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_EQ(AnalyticsSink::Instance().PendingBytes(), 0u);
 }
 
 TEST_F(AnalyticsTest, TheConfigurationRecordIsKept) {

@@ -53,9 +53,8 @@ class NrbfInteropTest : public StorageTest {
 protected:
     static void SetUpTestSuite() {
         if (!Have("mcs") || !Have("mono")) return;
-        tool_ = CP_BINARY_DIR;
-        tool_ += "/nrbf_interop/NrbfTool.exe";
-        fs::create_directories(fs::path(tool_).parent_path());
+        // One copy per test process: ctest runs the cases of this suite side by side.
+        tool_ = (fs::temp_directory_path() / ("cp_nrbf_tool_" + std::to_string(::getpid()) + ".exe")).string();
         std::string command = "mcs -nologo -out:";
         command += tool_;
         command += ' ';
@@ -66,6 +65,10 @@ protected:
             buildError_ = log;
             tool_.clear();
         }
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        if (!tool_.empty()) fs::remove(tool_, ec);
     }
     void SetUp() override {
         StorageTest::SetUp();
