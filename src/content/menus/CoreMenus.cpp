@@ -43,8 +43,8 @@ MenuTemplate CoinsMenuPrefab() {
     return uistyle::MenuPrefab<CoinsMenu>(
         "CoinsMenu",
         [](CoinsMenu* m, engine::Transform* root) {
-            m->_gemsText = MakeCounter("Gems", root, "gem", {-200, -70}, m->_gemIconImage);
-            m->_coinsText = MakeCounter("Coins", root, "coin", {-540, -70}, m->_coinIconImage);
+            m->_gemsText = MakeCounter("Gems", root, "gem", {-220, -70}, m->_gemIconImage);
+            m->_coinsText = MakeCounter("Coins", root, "coin", {-565, -70}, m->_coinIconImage);
             m->_coinIconImage->gameObject()->setName("CoinIconImage");
             m->_gemIconImage->gameObject()->setName("GemIconImage");
             // The shop button: a round orange "+" at the right of the gems.

@@ -63,7 +63,9 @@ Button* MakeButton(const std::string& name, engine::Transform* parent, const std
     rt->SetAnchors(anchor, anchor);
     rt->setSizeDelta(size);
     rt->setAnchoredPosition(position);
-    if (engine::Transform* label = b->transform()->Find("Face/Label")) {
+    // A button without a key keeps whatever its label is given by code.
+    engine::Transform* label = labelKey.empty() ? nullptr : b->transform()->Find("Face/Label");
+    if (label) {
         auto* t = label->gameObject()->GetComponent<Text>();
         auto* view = label->gameObject()->AddComponent<LocalizedTextView>();
         view->_txt = t;
@@ -96,6 +98,22 @@ ResourceIconView* MakeResourceIcon(const std::string& name, engine::Transform* p
     icon->_resourceId = resourceId;
     icon->Refresh();
     return icon;
+}
+
+Image* MakeIcon(const std::string& name, engine::Transform* parent, std::shared_ptr<engine::Sprite> sprite,
+                engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size, engine::Color color) {
+    RectTransform* rt = MakeRect(name, parent, anchor, position, size);
+    auto* img = rt->gameObject()->AddComponent<Image>();
+    img->setSprite(std::move(sprite));
+    img->setPreserveAspect(true);
+    img->setColor(color);
+    img->raycastTarget = false;
+    return img;
+}
+
+void SetInsets(RectTransform* rt, float left, float bottom, float right, float top) {
+    rt->setOffsetMin({left, bottom});
+    rt->setOffsetMax({-right, -top});
 }
 
 }  // namespace uistyle

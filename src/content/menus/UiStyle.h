@@ -20,6 +20,9 @@
 #include "engine/ui/UIFactory.h"
 #include "menus/core/MenusData.h"
 
+namespace engine {
+class Sprite;
+}
 namespace engine::ui {
 class Button;
 class Image;
@@ -42,6 +45,14 @@ inline constexpr engine::Color WHITE = pal::White;        // neutral buttons, te
 inline constexpr engine::Color COIN = pal::Coin;
 inline constexpr engine::Color GEM = pal::Gem;
 inline constexpr engine::Color TEXT_DARK = pal::Indigo;   // text on light
+// The seats' colours, in seat order (red, blue, green, yellow).
+inline constexpr engine::Color SEATS[4] = {
+    {0xFF / 255.0f, 0x5A / 255.0f, 0x4E / 255.0f, 1.0f},
+    {0x3F / 255.0f, 0xA2 / 255.0f, 0xFF / 255.0f, 1.0f},
+    {0x35 / 255.0f, 0xD0 / 255.0f, 0x8A / 255.0f, 1.0f},
+    {0xFF / 255.0f, 0xC4 / 255.0f, 0x3D / 255.0f, 1.0f},
+};
+inline constexpr engine::Color CARD{0.97f, 0.96f, 1.0f, 1.0f};
 inline constexpr engine::Color DIM{0.06f, 0.05f, 0.16f, 0.62f};
 inline constexpr engine::Color PILL{0.10f, 0.09f, 0.26f, 0.78f};
 
@@ -75,6 +86,13 @@ engine::ui::RawImage* MakeBackground(engine::Transform* parent);
 // An image showing a resource's icon.
 ResourceIconView* MakeResourceIcon(const std::string& name, engine::Transform* parent, const std::string& resourceId,
                                    engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);
+
+// An image showing a sprite (tinted), placed like MakeRect; it takes no taps.
+engine::ui::Image* MakeIcon(const std::string& name, engine::Transform* parent, std::shared_ptr<engine::Sprite> sprite,
+                            engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
+                            engine::Color color = WHITE);
+// Sets a stretched rectangle's insets from its parent's edges (left, bottom, right, top).
+void SetInsets(engine::ui::RectTransform* rt, float left, float bottom, float right, float top);
 
 // Moves the pivot without moving the rectangle.
 void SetPivotKeepingPlace(engine::ui::RectTransform* rt, engine::Vector2 pivot);

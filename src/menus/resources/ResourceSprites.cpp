@@ -16,6 +16,8 @@ constexpr int N = 128;
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+}  // namespace
+
 // Paints an icon from a signed distance (negative inside) and a colour per pixel, 4x supersampled.
 std::shared_ptr<engine::Sprite> Paint(const char* name, const std::function<float(float, float)>& sdf,
                                       const std::function<engine::Color(float, float, float)>& shade) {
@@ -46,6 +48,8 @@ std::shared_ptr<engine::Sprite> Paint(const char* name, const std::function<floa
     sprite->setName(name);
     return sprite;
 }
+
+namespace {
 
 engine::Color Mix(engine::Color a, engine::Color b, float t) {
     t = Clamp01(t);

@@ -21,6 +21,9 @@ public:
         OnRefreshBanner.Invoke();
     }
 
+    // The menus ask for the banner when they open; with no ad network in this build there is none.
+    void ShowBannerIfNeeded() {}
+
     // The banner changed (loaded, shown, hidden, moved, failed).
     engine::Event<> OnRefreshBanner;
 

@@ -1,0 +1,50 @@
+#include "menus/main/MainMenu.h"
+
+#include <string>
+
+#include "framework/progress/Constants.h"
+#include "framework/progress/UserDataController.h"
+#include "framework/services/ads/ServiceAds.h"
+#include "menus/main/LaterMenus.h"
+#include "menus/main/SelectMiniGameMenu.h"
+#include "menus/popups/FastAlertMenu.h"
+#include "menus/resources/CoinsMenu.h"
+#if __has_include("menus/ingame/XpMenu.h")
+#include "menus/ingame/XpMenu.h"
+#define CP_MAIN_MENU_HAS_XP 1
+#endif
+
+using org::quorvel::framework::services::ServiceAds;
+
+void MainMenu::Start() {
+    AddedListenerToButton(_player1GameBtn, [this] { ClickPlayer1Game(); });
+    AddedListenerToButton(_players234GameBtn, [this] { ClickPlayers234Game(); });
+    AddedListenerToButton(_skinsBtn, [] {
+        if (auto* c = MenusController::Instance()) c->Show<SkinsMenu>({{"FromMenu", std::string("MainMenu")}});
+    });
+    AddedListenerToButton(_shopBtn, [] {
+        if (auto* c = MenusController::Instance()) c->Show<ShopMenu>({{"FromMenu", std::string("MainMenu")}});
+    });
+    AddedListenerToButton(_settingsBtn, [] {
+        if (auto* c = MenusController::Instance()) c->Show<SettingsMenu>();
+    });
+}
+
+void MainMenu::ShowStart() { ServiceAds::Instance().ShowBannerIfNeeded(); }
+
+void MainMenu::InitLinkMenus() {
+    AddedLinkMenu<CoinsMenu>();
+#ifdef CP_MAIN_MENU_HAS_XP
+    AddedLinkMenu<XpMenu>();
+#endif
+}
+
+void MainMenu::ClickPlayer1Game() {
+    // Single-player mode cannot be entered yet.
+    if (auto* c = MenusController::Instance()) c->Show<FastAlertMenu>({{"text", std::string("strComingSoon")}});
+}
+
+void MainMenu::ClickPlayers234Game() {
+    UserDataController::Instance().SetResource(Constants::RES_SINGLE_PLAYER, 0);
+    if (auto* c = MenusController::Instance()) c->Show<SelectMiniGameMenu234>();
+}

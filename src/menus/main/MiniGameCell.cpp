@@ -1,0 +1,59 @@
+#include "menus/main/MiniGameCell.h"
+
+#include "content/scenes/BuildScenes.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "framework/localization/ServiceLocalization.h"
+#include "framework/scenes/SceneLoader.h"
+#include "menus/main/MiniGameCellTournament.h"
+#include "menus/main/MiniGamePreviews.h"
+#include "party/tournament/TournamentController.h"
+
+namespace scenes = org::quorvel::framework::scenes;
+using org::quorvel::framework::services::ServiceLocalization;
+
+void MiniGameCell::Start() {
+    if (auto* button = GetComponent<engine::ui::Button>()) button->onClick.Add({this, &MiniGameCell::OnClick});
+}
+
+void MiniGameCell::Refresh(const MiniGameData* data) {
+    _data = data;
+    if (_tournament) _tournament->Init(data);
+    if (!data) return;
+    // Scripts and tests reach a card by its game's name.
+    gameObject()->setName(data->Name);
+    const auto preview = MiniGamePreviews::Of(*data);
+    if (_previewImage) _previewImage->setSprite(preview);
+    if (_titleText)
+        _titleText->setText(data->Title.empty() ? data->Name : ServiceLocalization::Instance().GetStrById(data->Title));
+    if (_unknownPreviewGO) _unknownPreviewGO->SetActive(data->SceneName.empty());
+    if (_previewImage) _previewImage->gameObject()->SetActive(preview != nullptr);
+    if (_noPreviewGO) _noPreviewGO->SetActive(!preview && !data->SceneName.empty());
+    _isAvailable = data->IsAvailable;
+    if (_grayscaleEffect) _grayscaleEffect->setEnabled(!_isAvailable);
+    if (_previewImage) {
+        engine::Color c = _previewImage->color();
+        c.a = _isAvailable ? 1.0f : 0.7f;
+        _previewImage->setColor(c);
+    }
+    for (const auto& [type, go] : _controls)
+        if (go) go->SetActive(type == data->ControlType);
+}
+
+void MiniGameCell::OnClick() {
+    if (!_data || !_isAvailable) return;
+    if (TournamentController::Instance().IsEnabled()) {
+        TournamentController::Instance().RefreshMiniGames(_data->Name);
+        return;
+    }
+    scenes::SceneLoader::LoadScenes(_data->SceneName, MENU_IN_GAME_SCENE_NAME,
+                                    scenes::SceneTable{{"MiniGameData", std::any(*_data)}});
+}
+
+void MiniGameCellData::RefreshData() {
+    BaseCellData::RefreshData();
+    if (auto* cell = dynamic_cast<MiniGameCell*>(View)) cell->Refresh(_data);
+}
