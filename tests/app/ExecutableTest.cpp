@@ -196,6 +196,20 @@ TEST_F(Executable, PlayLoadsTheMiniGameBesideTheInGameMenus) {
         if (g.IsAvailable && HasScene(g.SceneName)) { game = &g; break; }
     if (!game) GTEST_SKIP() << "no mini-game scene in this build yet";
     const RunResult r = Start("--players 3 --play " + game->Name + " --script " +
-                        Script("wait 4\nexpect-log time to load scene '" + game->SceneName + "' = \n"));
+                        Script("wait 3.5\nexpect-log time to load scene '" + game->SceneName + "' = \n"));
     EXPECT_EQ(r.code, 0) << r.err;
+    // The menu came first, then the mini-game; the saved record holds the party set-up.
+    const std::size_t menuAt = r.out.find("time to load scene 'Main' = ");
+    const std::size_t gameAt = r.out.find("time to load scene '" + game->SceneName + "' = ");
+    ASSERT_NE(menuAt, std::string::npos);
+    ASSERT_NE(gameAt, std::string::npos);
+    EXPECT_LT(menuAt, gameAt);
+    const RunResult saved = Start("save show");
+    ASSERT_EQ(saved.code, 0) << saved.err;
+    std::string compact;
+    for (char ch : saved.out)
+        if (ch != ' ' && ch != '\n') compact += ch;
+    EXPECT_NE(compact.find(R"({"Id":"usersCount","Value":3})"), std::string::npos) << saved.out;
+    EXPECT_NE(compact.find(R"({"Id":"playersCount","Value":0})"), std::string::npos) << saved.out;
+    EXPECT_NE(compact.find(R"({"Id":"useBots","Value":0})"), std::string::npos) << saved.out;
 }
