@@ -1,12 +1,14 @@
 #include "content/scenes/MiniGameScenes.h"
 
 #include "content/cannons/CannonsContent.h"
+#include "content/knife/KnifesHitContent.h"
 #include "engine/core/Scene.h"
 
 const std::vector<MiniGameSceneEntry>& MiniGameScenes() {
     // One line per mini-game: {"SceneName", &BuildItsScene}.
     static const std::vector<MiniGameSceneEntry> scenes = {
         {"Cannons", &BuildCannonsScene},
+        {"KnifesHit", &BuildKnifesHitScene},
     };
     return scenes;
 }

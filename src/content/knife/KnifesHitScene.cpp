@@ -1,0 +1,132 @@
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "content/knife/KnifesHitContent.h"
+#include "content/party/BodyTemplate.h"
+#include "content/party/SeatControls.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "framework/scenes/SceneParams.h"
+#include "minigames/knife/KnifesHitMiniGame.h"
+#include "party/PlayersSpawner.h"
+
+using namespace engine;
+
+namespace {
+
+Color Hex(const char* hex) { return Color::FromHex(hex).value_or(Color::white()); }
+
+GameObject* Disc(const char* name, Transform* parent, float radius, float height, float y, Color color,
+                 int segments = 48) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->setLocalPosition({0, y, 0});
+    go->AddComponent<MeshFilter>(Mesh::Cylinder(radius, height, segments));
+    go->AddComponent<MeshRenderer>(Material::Create(color));
+    return go;
+}
+
+// An upright ring: inner and outer walls and the flat top between them.
+std::shared_ptr<Mesh> RingWall(float inner, float outer, float bottom, float top, int segments) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->submeshes.emplace_back();
+    auto& tris = mesh->submeshes[0];
+    auto quad = [&](Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+        for (Vector3 p : {a, b, c, d}) mesh->vertices.push_back(p);
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) tris.push_back(base + i);
+    };
+    const float step = 6.2831853f / static_cast<float>(segments);
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
+        const Vector3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
+        const Vector3 lo{0, bottom, 0}, hi{0, top, 0};
+        quad(d0 * outer + lo, d0 * outer + hi, d1 * outer + hi, d1 * outer + lo);
+        quad(d1 * inner + lo, d1 * inner + hi, d0 * inner + hi, d0 * inner + lo);
+        quad(d0 * inner + hi, d1 * inner + hi, d1 * outer + hi, d0 * outer + hi);
+    }
+    mesh->RecalculateNormals();
+    mesh->MarkChanged();
+    return mesh;
+}
+
+// Sand floor inside a low darker rim; the ground that knocked-off knives land on, the rim keeps
+// them in.
+void BuildArena() {
+    GameObject* arena = GameObject::Create("Arena");
+    constexpr float kFloorRadius = 14.8f, kRimRadius = 15.8f, kRimTop = 0.8f;
+    GameObject* rim = GameObject::Create("Rim", arena->transform());
+    rim->AddComponent<MeshFilter>(RingWall(kFloorRadius, kRimRadius, -0.6f, kRimTop, 64));
+    rim->AddComponent<MeshRenderer>(Material::Create(Hex("#D9B98A")));
+    Disc("Floor", arena->transform(), kFloorRadius + 0.1f, 0.6f, -0.28f, Hex("#F6E7C8"), 64);
+    constexpr int kRimParts = 32;
+    for (int i = 0; i < kRimParts; ++i) {
+        const float a = 360.0f * static_cast<float>(i) / kRimParts;
+        GameObject* part = GameObject::Create("RimWall", arena->transform());
+        part->setLayer(LayerMask::NameToLayer("Ground"));
+        part->transform()->setLocalEulerAngles({0, a, 0});
+        part->transform()->setLocalPosition(Quaternion::Euler(0, a, 0) * Vector3(0, kRimTop * 0.5f, kFloorRadius + 0.5f));
+        part->AddComponent<BoxCollider>()->setSize({2.0f * 3.1416f * kFloorRadius / kRimParts + 0.2f, kRimTop, 1.0f});
+    }
+    Disc("Pedestal", arena->transform(), content::knife::TARGET_RADIUS + 0.5f, 0.3f, 0.15f, Hex("#5B3F9E"));
+
+    GameObject* ground = GameObject::Create("Ground", arena->transform());
+    ground->setLayer(LayerMask::NameToLayer("Ground"));
+    auto* box = ground->AddComponent<BoxCollider>();
+    box->setSize({40, 1, 40});
+    box->setCenter({0, -0.5f, 0});
+}
+
+void BuildView() {
+    RenderSettings::ambientSkyColor = Hex("#D8DEF5");
+    RenderSettings::ambientGroundColor = Hex("#B8A27E");
+    RenderSettings::ambientIntensity = 0.45f;
+    RenderSettings::shadowDistance = 60.0f;
+
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->setTag("MainCamera");
+    camGo->transform()->setPosition({0, 27.0f, -19.0f});
+    camGo->transform()->LookAt(Vector3(0, 1.0f, 0.6f));
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->fieldOfView = 40.0f;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Hex("#6FC3C0");
+
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->setEulerAngles({55, -35, 0});
+    auto* light = sun->AddComponent<Light>();
+    light->intensity = 1.0f;
+    light->shadowStrength = 0.45f;
+}
+
+void BuildMiniGame() {
+    GameObject* root = GameObject::Create("KnifesHit");
+    root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
+    auto* game = root->AddComponent<MiniGame::KnifesHit::KnifesHitMiniGame>();
+    game->_knifePrefab = content::knife::KnifeTemplate();
+    game->_playerAnimator = content::party::FigureAnimatorController();
+
+    GameObject* spawnerGo = GameObject::Create("PlayersSpawner", root->transform());
+    auto* spawner = spawnerGo->AddComponent<PlayersSpawner>();
+    for (int i = 0; i < 4; ++i) {
+        GameObject* point = GameObject::Create("Spawn_" + std::to_string(i + 1), spawnerGo->transform());
+        point->transform()->setPosition(content::knife::SpawnPoint(i));
+        spawner->_playersSpawners.push_back(point->transform());
+    }
+}
+
+}  // namespace
+
+void BuildKnifesHitScene(Scene&) {
+    BuildView();
+    BuildArena();
+    content::knife::TargetTemplate().Instantiate(Vector3::zero(), Quaternion::identity());
+    BuildMiniGame();
+    content::party::SeatControlsTemplate().Instantiate();
+}
