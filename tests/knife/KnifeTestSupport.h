@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "content/knife/KnifesHitContent.h"
+#include "content/scenes/SceneServices.h"
 #include "engine/Engine.h"
 #include "engine/core/Application.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsServer.h"
+#include "engine/tween/TweenServer.h"
 #include "framework/progress/Constants.h"
 #include "framework/progress/ResourcesConfigData.h"
 #include "framework/progress/UserDataController.h"
@@ -27,6 +29,7 @@
 #include "minigames/knife/Target.h"
 #include "party/EndGameChecker.h"
 #include "party/GameplayPlayerData.h"
+#include "party/MatchServices.h"
 #include "party/Player.h"
 #include "party/controls/UserControl.h"
 #include "party/data/MiniGameData.h"
@@ -63,11 +66,13 @@ struct KnifeMatch : ::testing::Test {
 
     void SetUp() override {
         Engine::Get().Reset();
-        SceneManager::Reset();
         Time::setTimeScale(1.0f);
         Physics::Reset();
         PhysicsServer::Install();
+        tween::TweenServer::Install();
         Random::InitState(7);
+        GameObject::Create("Updater")->AddComponent<org::quorvel::framework::Updater>();
+        SceneManager::DontDestroyOnLoad(GameObject::Find("Updater"));
         errors.clear();
         endMenus.clear();
         dir = std::filesystem::temp_directory_path() / ("cp_knife_" + std::to_string(::getpid()));
@@ -82,24 +87,16 @@ struct KnifeMatch : ::testing::Test {
             if (kind == LogKind::Error) errors.emplace_back(text);
         };
         Application::logMessageReceived.Add(hook);
-        MatchServices::SubscribeSceneParams = [](GameObject* go, MatchServices::DataHandler handler) {
-            auto* params = go ? go->GetComponent<scenes::SceneParams>() : nullptr;
-            if (!params) return std::function<void()>();
-            Callback<void(const scenes::SceneTable*)> listener(
-                [handler](const scenes::SceneTable* t) { handler(t); });
-            params->OnSetData.Add(listener);
-            Ref<scenes::SceneParams> ref(params);
-            return std::function<void()>([ref, listener] {
-                if (auto* p = ref.getEvenIfDying()) p->OnSetData.Remove(listener);
-            });
-        };
+        InstallSceneServices();
         MatchServices::ShowEndGameMenu = [this](const MatchServices::Table& t) { endMenus.push_back(t); };
     }
     void TearDown() override {
         Application::logMessageReceived.Remove(hook);
         Engine::Get().Reset();
-        SceneManager::Reset();
+        SceneManager::ClearBuild();
         MatchServices::SubscribeSceneParams = nullptr;
+        MatchServices::LoadScene = nullptr;
+        MatchServices::LoadScenes = nullptr;
         MatchServices::ShowEndGameMenu = nullptr;
         UserDataController::ResetInstance();
         Application::setPersistentDataPath(savedPath);
@@ -110,12 +107,11 @@ struct KnifeMatch : ::testing::Test {
 
     // Loads the scene, hands it the record for `players` seats and pairs the blocks.
     void Open(int players, const MiniGameData& record = ShippedRecord()) {
-        GameObject::Create("Updater")->AddComponent<org::quorvel::framework::Updater>();
         UserDataController::Instance().SetResource(Constants::RES_USERS_COUNT, players);
         UserDataController::Instance().SetResource(Constants::RES_USE_BOTS, 0);
         SceneManager::ClearBuild();
         SceneManager::AddToBuild("KnifesHit", &BuildKnifesHitScene);
-        SceneManager::LoadScene("KnifesHit", LoadSceneMode::Additive);
+        SceneManager::LoadScene("KnifesHit");
         Run(1);
         game = static_cast<KnifesHitMiniGame*>(BaseMiniGame::Instance());
         ASSERT_NE(game, nullptr);

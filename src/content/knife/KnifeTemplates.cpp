@@ -81,8 +81,9 @@ GameObject* BuildKnife(Transform* parent) {
     body->setUseGravity(false);
     body->setCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
     auto* box = go->AddComponent<BoxCollider>();
-    box->setCenter({0, 0, 0.2f});
-    box->setSize({0.1f, 0.24f, 0.96f});
+    // Round the blade and the guard: a knife glancing past a stuck knife's handle flies on.
+    box->setCenter({0, 0, 0.34f});
+    box->setSize({0.1f, 0.15f, 0.68f});
     // Knocked-off knives stop soon on the sand instead of skating away.
     PhysicMaterial m;
     m.dynamicFriction = m.staticFriction = 1.2f;
@@ -143,7 +144,7 @@ GameObject* BuildTarget(Transform* parent) {
     static const auto capMesh = Mesh::Cylinder(1.1f, 0.3f, 24);
     static const auto cap = Material::Create(Hex("#7B61FF"));
     static const auto knobMesh = Mesh::Sphere(0.55f, 16, 10);
-    static const auto bandMesh = Mesh::Cylinder(TARGET_RADIUS + 0.08f, 0.22f, 24);
+    static const auto bandMesh = RingMesh(TARGET_RADIUS - 0.3f, TARGET_RADIUS + 0.1f, -0.12f, 0.12f, 24);
     static const auto band = Material::Create(Hex("#5B3F9E"));
 
     GameObject* go = GameObject::Create("Target", parent);
@@ -158,7 +159,7 @@ GameObject* BuildTarget(Transform* parent) {
 
     Visual(go->transform(), "Drum", drum, white, Vector3::zero());
     Visual(go->transform(), "BandLow", bandMesh, band, {0, 0.45f, 0});
-    Visual(go->transform(), "BandHigh", bandMesh, band, {0, 3.85f, 0});
+    Visual(go->transform(), "BandHigh", bandMesh, band, {0, 3.87f, 0});
     Visual(go->transform(), "Cap", capMesh, cap, {0, 4.1f, 0});
     Visual(go->transform(), "Knob", knobMesh, cap, {0, 4.3f, 0});
     return go;
@@ -166,13 +167,37 @@ GameObject* BuildTarget(Transform* parent) {
 
 }  // namespace
 
+std::shared_ptr<Mesh> RingMesh(float inner, float outer, float bottom, float top, int segments) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->submeshes.emplace_back();
+    auto& tris = mesh->submeshes[0];
+    auto quad = [&](Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+        for (Vector3 p : {a, b, c, d}) mesh->vertices.push_back(p);
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) tris.push_back(base + i);
+    };
+    const float step = 6.2831853f / static_cast<float>(segments);
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
+        const Vector3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
+        const Vector3 lo{0, bottom, 0}, hi{0, top, 0};
+        quad(d0 * outer + lo, d0 * outer + hi, d1 * outer + hi, d1 * outer + lo);
+        quad(d1 * inner + lo, d1 * inner + hi, d0 * inner + hi, d0 * inner + lo);
+        quad(d0 * inner + hi, d1 * inner + hi, d1 * outer + hi, d0 * outer + hi);
+    }
+    mesh->RecalculateNormals();
+    mesh->MarkChanged();
+    return mesh;
+}
+
 Vector3 SpawnPoint(int seat) {
     // Seats 1..4 sit bottom-left, bottom-right, top-right, top-left of the screen; the camera looks
-    // along +z, so bottom is -z.
-    static constexpr float kDir[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    // along +z, so bottom is -z. Each stands a little off the screen's middle line, clear of its
+    // corner block.
+    static constexpr float kSide[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     const int i = ((seat % 4) + 4) % 4;
-    const float d = SPAWN_RADIUS * 0.70710678f;
-    return {kDir[i][0] * d, 0.0f, kDir[i][1] * d};
+    const float a = SPAWN_ANGLE * 0.017453293f;
+    return {kSide[i][0] * SPAWN_RADIUS * std::sin(a), 0.0f, kSide[i][1] * SPAWN_RADIUS * std::cos(a)};
 }
 
 const Prefab& KnifeTemplate() {

@@ -1,9 +1,12 @@
 #pragma once
 // Authored content of the knife-throw game: the knife, the spinning target and the arena scene.
+#include <memory>
+
 #include "engine/core/Prefab.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
+class Mesh;
 class Scene;
 }
 
@@ -12,9 +15,13 @@ namespace content::knife {
 // Spawn point of seat i (0..3): on the diagonal toward the seat's corner of the screen, so each
 // figure stands next to its own control block.
 engine::Vector3 SpawnPoint(int seat);
-inline constexpr float SPAWN_RADIUS = 9.5f;
+inline constexpr float SPAWN_RADIUS = 10.0f;
+inline constexpr float SPAWN_ANGLE = 27.0f;
 // The target's side, where a knife's tip touches it.
-inline constexpr float TARGET_RADIUS = 4.5f;
+inline constexpr float TARGET_RADIUS = 5.0f;
+
+// An upright ring round the y axis: outer and inner walls and the flat top between them.
+std::shared_ptr<engine::Mesh> RingMesh(float inner, float outer, float bottom, float top, int segments);
 
 // Root "Knife": Knife, a kinematic rigid body without gravity, a box collider around the blade
 // and a mesh whose first material (the handle) takes the owner's colour. The blade points along

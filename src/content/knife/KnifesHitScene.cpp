@@ -32,39 +32,15 @@ GameObject* Disc(const char* name, Transform* parent, float radius, float height
     return go;
 }
 
-// An upright ring: inner and outer walls and the flat top between them.
-std::shared_ptr<Mesh> RingWall(float inner, float outer, float bottom, float top, int segments) {
-    auto mesh = std::make_shared<Mesh>();
-    mesh->submeshes.emplace_back();
-    auto& tris = mesh->submeshes[0];
-    auto quad = [&](Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
-        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-        for (Vector3 p : {a, b, c, d}) mesh->vertices.push_back(p);
-        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) tris.push_back(base + i);
-    };
-    const float step = 6.2831853f / static_cast<float>(segments);
-    for (int i = 0; i < segments; ++i) {
-        const float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
-        const Vector3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
-        const Vector3 lo{0, bottom, 0}, hi{0, top, 0};
-        quad(d0 * outer + lo, d0 * outer + hi, d1 * outer + hi, d1 * outer + lo);
-        quad(d1 * inner + lo, d1 * inner + hi, d0 * inner + hi, d0 * inner + lo);
-        quad(d0 * inner + hi, d1 * inner + hi, d1 * outer + hi, d0 * outer + hi);
-    }
-    mesh->RecalculateNormals();
-    mesh->MarkChanged();
-    return mesh;
-}
-
 // Sand floor inside a low darker rim; the ground that knocked-off knives land on, the rim keeps
 // them in.
 void BuildArena() {
     GameObject* arena = GameObject::Create("Arena");
     constexpr float kFloorRadius = 14.8f, kRimRadius = 15.8f, kRimTop = 0.8f;
     GameObject* rim = GameObject::Create("Rim", arena->transform());
-    rim->AddComponent<MeshFilter>(RingWall(kFloorRadius, kRimRadius, -0.6f, kRimTop, 64));
-    rim->AddComponent<MeshRenderer>(Material::Create(Hex("#D9B98A")));
-    Disc("Floor", arena->transform(), kFloorRadius + 0.1f, 0.6f, -0.28f, Hex("#F6E7C8"), 64);
+    rim->AddComponent<MeshFilter>(content::knife::RingMesh(kFloorRadius, kRimRadius, -0.6f, kRimTop, 64));
+    rim->AddComponent<MeshRenderer>(Material::Create(Hex("#CFA872")));
+    Disc("Floor", arena->transform(), kFloorRadius + 0.1f, 0.6f, -0.28f, Hex("#F1DDB4"), 64);
     constexpr int kRimParts = 32;
     for (int i = 0; i < kRimParts; ++i) {
         const float a = 360.0f * static_cast<float>(i) / kRimParts;
@@ -91,8 +67,8 @@ void BuildView() {
 
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->setTag("MainCamera");
-    camGo->transform()->setPosition({0, 27.0f, -19.0f});
-    camGo->transform()->LookAt(Vector3(0, 1.0f, 0.6f));
+    camGo->transform()->setPosition({0, 26.0f, -18.5f});
+    camGo->transform()->LookAt(Vector3(0, 0.6f, -0.9f));
     auto* cam = camGo->AddComponent<Camera>();
     cam->fieldOfView = 40.0f;
     cam->clearFlags = CameraClearFlags::SolidColor;
