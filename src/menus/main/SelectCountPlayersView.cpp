@@ -71,6 +71,10 @@ void SelectCountPlayersView::RefreshView() {
         _useBotsToggle->setInteractable(false);
         _useBotsToggle->setIsOn(false);
     }
+    // The switch shows bots off; a saved "on" from before (the switch was already off, so its
+    // listener did not run) would still fill the empty seats with bots.
+    auto& user = UserDataController::Instance();
+    if (user.GetResourceValue(Constants::RES_USE_BOTS) != 0) user.SetResource(Constants::RES_USE_BOTS, 0);
     if (n == 1) {
         SetPlayersCount(2);
         return;

@@ -1,0 +1,277 @@
+// The menu scene's flow: the main menu's buttons, the link bars, the player-count panel, the list
+// of games, its cards and the tournament picks, driven by taps on the real layouts.
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "framework/scenes/SceneLoader.h"
+#include "main_MenuSceneFixture.h"
+#include "menus/main/MainMenu.h"
+#include "menus/main/MiniGameCell.h"
+#include "menus/main/ScrollMiniGames.h"
+#include "menus/main/SelectMiniGameMenu.h"
+#include "menus/popups/FastAlertMenu.h"
+#include "menus/resources/CoinsMenu.h"
+#include "party/data/MiniGameData.h"
+
+namespace menus_test {
+
+namespace scenes = org::quorvel::framework::scenes;
+
+class MainFlowTest : public MenuSceneFixture {
+protected:
+    void SetUp() override {
+        MenuSceneFixture::SetUp();
+        scenes::SceneLoader::ResetRequest();
+    }
+    void TearDown() override {
+        scenes::SceneLoader::ResetRequest();
+        MenuSceneFixture::TearDown();
+    }
+    // A small screen keeps the headless drawing cheap; the canvas is the same 1920 x 1080.
+    MenusController* Main() { return LoadMain(640, 360); }
+    // The main menu, then the party button, then the show animation.
+    MenusController* Select() {
+        MenusController* c = Main();
+        Seconds(0.4f);
+        EXPECT_TRUE(Tap("MainMenu/Players234GameBtn"));
+        Seconds(0.4f);
+        return c;
+    }
+    static UserDataController& User() { return UserDataController::Instance(); }
+    static std::string Text(const std::string& path) {
+        GameObject* go = FindActive(path);
+        auto* t = go ? go->GetComponent<ui::Text>() : nullptr;
+        return t ? t->text() : std::string("<none>");
+    }
+    static MiniGameCell* Cell(const std::string& name) {
+        GameObject* go = FindActive("Content/" + name);
+        return go ? go->GetComponent<MiniGameCell>() : nullptr;
+    }
+    static std::string Badge(const std::string& game) {
+        if (!FindActive("Content/" + game + "/Tournament")) return "hidden";
+        GameObject* number = FindActive("Content/" + game + "/Tournament/NumberText");
+        return number ? number->GetComponent<ui::Text>()->text() : "none";
+    }
+};
+
+TEST_F(MainFlowTest, MainMenuStartsWithItsCoinBarAndThePartyButtonOpensTheList) {
+    User().SetResource("playersCount", 1);
+    MenusController* c = Main();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->IsShow<MainMenu>());
+    EXPECT_TRUE(c->GetLinkMenu<CoinsMenu>()->IsShow());
+    Seconds(0.4f);
+    ASSERT_TRUE(Tap("MainMenu/Players234GameBtn"));
+    EXPECT_EQ(User().GetResourceValue("playersCount"), 0);
+    EXPECT_TRUE(c->IsShow<SelectMiniGameMenu234>());
+    EXPECT_FALSE(c->IsShow<MainMenu>());
+    EXPECT_FALSE(c->GetLinkMenu<CoinsMenu>()->IsShow());
+    Seconds(0.4f);
+    ASSERT_TRUE(Tap("SelectMiniGameMenu234/BackBtn"));
+    EXPECT_TRUE(c->IsShow<MainMenu>());
+    EXPECT_TRUE(c->GetLinkMenu<CoinsMenu>()->IsShow());
+}
+
+TEST_F(MainFlowTest, SinglePlayerOnlyShowsTheComingSoonAlert) {
+    MenusController* c = Main();
+    Seconds(0.4f);
+    ASSERT_TRUE(Tap("MainMenu/Player1GameBtn"));
+    EXPECT_TRUE(c->IsShow<FastAlertMenu>());
+    EXPECT_TRUE(c->IsShow<MainMenu>()) << "the alert is shown over the menu";
+    EXPECT_FALSE(c->IsContains<SelectMiniGameMenu1>());
+    EXPECT_FALSE(c->IsContains<SelectMiniGameMenu234>());
+    Frame();
+    EXPECT_EQ(Text("FastAlertMenu/Panel/LocalizedText"), "COMING SOON!");
+    // It closes itself once its show has played.
+    Seconds(2.5f);
+    EXPECT_FALSE(c->IsShow<FastAlertMenu>());
+    EXPECT_FALSE(c->GetMeny<FastAlertMenu>()->gameObject()->activeSelf());
+}
+
+TEST_F(MainFlowTest, ScreensOfLaterUpdatesAreNotInTheCatalogue) {
+    Main();
+    Seconds(0.4f);
+    struct Case {
+        const char* button;
+        const char* menu;
+    } const cases[] = {{"MainMenu/SkinsBtn", "SkinsMenu"}, {"MainMenu/ShopBtn", "ShopMenu"},
+                       {"MainMenu/SettingsBtn", "SettingsMenu"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(Tap(c.button));
+        EXPECT_TRUE(ErrorLogged(std::string("not find menu '") + c.menu + "'"));
+        EXPECT_TRUE(MenusController::Instance()->IsShow<MainMenu>());
+    }
+}
+
+TEST_F(MainFlowTest, PlayerCountPanelForcesTwoToFourHumans) {
+    User().SetResource("usersCount", 1);
+    User().SetResource("useBots", 1);
+    Select();
+    EXPECT_EQ(User().GetResourceValue("usersCount"), 2);
+    EXPECT_EQ(User().GetResourceValue("useBots"), 0);
+    auto* one = FindActive("CountPlayersPanel/PlayersButton1")->GetComponent<ui::Button>();
+    auto* two = FindActive("CountPlayersPanel/PlayersButton2")->GetComponent<ui::Button>();
+    auto* three = FindActive("CountPlayersPanel/PlayersButton3")->GetComponent<ui::Button>();
+    auto* bots = FindActive("CountPlayersPanel/UseBotsToggle")->GetComponent<ui::Toggle>();
+    EXPECT_FALSE(one->interactable());
+    EXPECT_FALSE(bots->interactable());
+    EXPECT_FALSE(bots->isOn());
+    EXPECT_NE(two->GetComponent<ui::Image>()->color(), Color::white()) << "the chosen count is highlighted";
+    EXPECT_EQ(three->GetComponent<ui::Image>()->color(), Color::white());
+    EXPECT_FLOAT_EQ(FindActive("PlayersButton1/Label")->GetComponent<ui::Text>()->color().a, 0.5f);
+    EXPECT_FLOAT_EQ(FindActive("UseBotsToggle/Label")->GetComponent<ui::Text>()->color().a, 0.5f);
+    // The seats' names come from the seats' catalogue.
+    EXPECT_EQ(Text("Seat1/PlayersNamesText1"), "Red");
+    EXPECT_EQ(Text("Seat4/PlayersNamesText4"), "Yellow");
+
+    ASSERT_TRUE(Tap("CountPlayersPanel/PlayersButton3"));
+    EXPECT_EQ(User().GetResourceValue("usersCount"), 3);
+    EXPECT_NE(three->GetComponent<ui::Image>()->color(), Color::white());
+    EXPECT_EQ(two->GetComponent<ui::Image>()->color(), Color::white());
+    ASSERT_TRUE(Tap("CountPlayersPanel/PlayersButton1"));
+    ASSERT_TRUE(Tap("CountPlayersPanel/UseBotsToggle"));
+    EXPECT_EQ(User().GetResourceValue("usersCount"), 3);
+    EXPECT_EQ(User().GetResourceValue("useBots"), 0);
+    ASSERT_TRUE(Tap("CountPlayersPanel/SettingsBtn"));
+    EXPECT_TRUE(ErrorLogged("not find menu 'SkinsMenu'"));
+}
+
+TEST_F(MainFlowTest, ListHoldsThePartyGamesInCatalogueOrderWithViewsOnlyWhereVisible) {
+    Select();
+    auto* list = FindActive("SelectMiniGameMenu234/ScrollMiniGames")->GetComponent<ScrollMiniGames>();
+    const MiniGamesData& catalogue = *User().MiniGamesData();
+    std::vector<std::string> expected, listed;
+    for (const MiniGameData& g : catalogue.MiniGames)
+        if (g.ForPlayer234) expected.push_back(g.Name);
+    for (const MiniGameData* g : list->games()) listed.push_back(g->Name);
+    EXPECT_EQ(listed, expected);
+    ASSERT_EQ(list->countX(), 4);
+    // Cards are named after their games; those below the window have none yet.
+    const auto& cells = list->cells();
+    ASSERT_EQ(cells.size(), expected.size());
+    EXPECT_NE(cells.front()->View, nullptr);
+    EXPECT_EQ(cells.front()->View->gameObject()->name(), expected.front());
+    EXPECT_EQ(cells.back()->View, nullptr);
+    const int before = list->createdViews();
+    // Scrolled to the end, the top row gives its views to the bottom one.
+    auto* scroll = FindActive("SelectMiniGameMenu234/ScrollMiniGames")->GetComponent<ui::ScrollRect>();
+    scroll->setVerticalNormalizedPosition(0.0f);
+    Frames(2);
+    EXPECT_EQ(cells.front()->View, nullptr);
+    EXPECT_NE(cells.back()->View, nullptr);
+    EXPECT_LE(list->createdViews(), before + 4);
+}
+
+TEST_F(MainFlowTest, TappingACardLoadsItsSceneWithTheInGameMenus) {
+    Select();
+    MiniGameCell* cell = Cell("Cannons");
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(Tap("Content/Cannons"));
+    EXPECT_EQ(scenes::SceneLoader::sceneToLoad1, "Cannons");
+    EXPECT_EQ(scenes::SceneLoader::sceneToLoad2, "MenuInGame");
+    ASSERT_TRUE(scenes::SceneLoader::_data);
+    const auto it = scenes::SceneLoader::_data->find("MiniGameData");
+    ASSERT_NE(it, scenes::SceneLoader::_data->end());
+    EXPECT_EQ(std::any_cast<MiniGameData>(it->second).Name, "Cannons");
+}
+
+TEST_F(MainFlowTest, TournamentPicksAreNumberedInTapOrder) {
+    MenusController* c = Select();
+    EXPECT_EQ(Badge("Maze"), "hidden");
+    ASSERT_TRUE(Tap("TournamentButtons/EnabledButton"));
+    Seconds(0.3f);
+    EXPECT_TRUE(TournamentController::Instance().IsEnabled());
+    EXPECT_TRUE(FindActive("TournamentButtons/StartButton"));
+    EXPECT_FALSE(FindActive("TournamentButtons/EnabledButton"));
+    EXPECT_EQ(Badge("Maze"), "none");
+    EXPECT_EQ(Badge("Snowballs"), "hidden") << "games that cannot be played take no badge";
+
+    // Start with nothing picked only explains.
+    ASSERT_TRUE(Tap("TournamentButtons/StartButton"));
+    EXPECT_TRUE(c->IsShow<FastAlertMenu>());
+    Seconds(2.5f);
+
+    for (const char* game : {"Maze", "KnifesHit", "Cannons"}) ASSERT_TRUE(Tap(std::string("Content/") + game));
+    EXPECT_EQ(Badge("Maze"), "1");
+    EXPECT_EQ(Badge("KnifesHit"), "2");
+    EXPECT_EQ(Badge("Cannons"), "3");
+    EXPECT_FALSE(scenes::SceneLoader::IsLoading()) << "picking does not start a game";
+    ASSERT_TRUE(Tap("Content/KnifesHit"));
+    EXPECT_EQ(Badge("KnifesHit"), "none");
+    EXPECT_EQ(Badge("Cannons"), "2");
+    ASSERT_TRUE(Tap("TournamentButtons/StartButton"));
+    EXPECT_FALSE(c->IsShow<FastAlertMenu>());
+
+    // Cancel switches the mode off; so does coming back to the list.
+    ASSERT_TRUE(Tap("TournamentButtons/CancelButton"));
+    EXPECT_FALSE(TournamentController::Instance().IsEnabled());
+    EXPECT_EQ(Badge("Maze"), "hidden");
+    TournamentController::Instance().EnabledTournament(true);
+    c->Show<MainMenu>();
+    Seconds(0.4f);
+    c->Show<SelectMiniGameMenu234>();
+    Frame();
+    EXPECT_FALSE(TournamentController::Instance().IsEnabled());
+}
+
+TEST_F(MainFlowTest, GreyCardsDoNothingInEitherMode) {
+    Select();
+    scenes::SceneLoader::ResetRequest();
+    // Off-screen cards are scrolled into view first.
+    FindActive("SelectMiniGameMenu234/ScrollMiniGames")->GetComponent<ui::ScrollRect>()->setVerticalNormalizedPosition(0);
+    Frames(2);
+    ASSERT_NE(Cell("Duel"), nullptr);
+    EXPECT_FALSE(Cell("Duel")->isAvailable());
+    ASSERT_TRUE(Tap("Content/Duel"));
+    EXPECT_FALSE(scenes::SceneLoader::IsLoading());
+    TournamentController::Instance().EnabledTournament(true);
+    ASSERT_TRUE(Tap("Content/Duel"));
+    EXPECT_EQ(TournamentController::Instance().CountMiniGames(), 0);
+}
+
+// A catalogue of the odd cases: no title, no scene, no picture, not for parties.
+class OddCatalogueTest : public MainFlowTest {
+protected:
+    void SetUp() override {
+        MainFlowTest::SetUp();
+        auto game = [](const char* name, const char* title, const char* scene, bool forParty, UserControlType control) {
+            MiniGameData g;
+            g.Name = name;
+            g.Title = title;
+            g.SceneName = scene;
+            g.IsAvailable = true;
+            g.ForPlayer234 = forParty;
+            g.ForPlayer1 = !forParty;
+            g.ControlType = control;
+            return g;
+        };
+        catalogue_.MiniGames = {game("Untitled", "", "Untitled", true, UserControlType::TAP_BUTTON),
+                                game("NoScene", "minigame_maze", "", true, UserControlType::JOYSTICK),
+                                game("Solo", "minigame_duel", "Solo", false, UserControlType::JOYSTICK)};
+        const GameCatalogues& c = PackagedCatalogues();
+        UserDataController::ResetInstance();
+        UserDataController::Instance().Init(&catalogue_, c.players, c.resources);
+    }
+    MiniGamesData catalogue_;
+};
+
+TEST_F(OddCatalogueTest, CardsShowTheNameThePlaceholderAndTheirControl) {
+    Select();
+    ASSERT_NE(Cell("Untitled"), nullptr);
+    ASSERT_NE(Cell("NoScene"), nullptr);
+    EXPECT_EQ(Cell("Solo"), nullptr) << "single-player games are not in the party list";
+    EXPECT_EQ(Text("Content/Untitled/Face/TitleText"), "Untitled");
+    EXPECT_EQ(Text("Content/NoScene/Face/TitleText"), "Maze");
+    EXPECT_TRUE(FindActive("Content/NoScene/Face/Preview/UnknownPreview"));
+    EXPECT_FALSE(FindActive("Content/NoScene/Face/Preview/NoPreview"));
+    EXPECT_FALSE(FindActive("Content/Untitled/Face/Preview/UnknownPreview"));
+    EXPECT_TRUE(FindActive("Content/Untitled/Face/Preview/NoPreview")) << "a scene without a picture gets the stand-in";
+    EXPECT_FALSE(FindActive("Content/Untitled/Face/Preview/PreviewImage"));
+    EXPECT_TRUE(FindActive("Content/Untitled/Face/TapControl"));
+    EXPECT_FALSE(FindActive("Content/Untitled/Face/JoystickControl"));
+    EXPECT_TRUE(FindActive("Content/NoScene/Face/JoystickControl"));
+}
+
+}  // namespace menus_test
