@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "content/cannons/CannonsContent.h"
+#include "content/scenes/AppDataInit.h"
 #include "content/scenes/SceneServices.h"
+#include "content/skins/SkinsContent.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsServer.h"
@@ -32,6 +34,7 @@
 #include "party/controls/UserControl.h"
 #include "party/data/MiniGameData.h"
 #include "party/data/PlayersData.h"
+#include "skins/SkinsController.h"
 
 namespace cannons_test {
 
@@ -43,9 +46,8 @@ using MiniGame::Cannons::CannonsSpawner;
 
 // The catalogue's record, so tests play the game as shipped; `timer` false drops the countdown.
 inline MiniGameData CannonsRecord(bool timer = true) {
-    static const MiniGamesData catalogue = MiniGamesData::Load();
     MiniGameData g;
-    if (const MiniGameData* r = catalogue.Find("Cannons")) g = *r;
+    if (const MiniGameData* r = PackagedCatalogues().miniGames->Find("Cannons")) g = *r;
     if (!timer) std::erase(g.ElementsForUI, GameEndChecker::TIMER);
     return g;
 }
@@ -53,8 +55,6 @@ inline MiniGameData CannonsRecord(bool timer = true) {
 struct CannonsMatch : ::testing::Test {
     std::filesystem::path dir;
     std::string savedPath;
-    ResourcesConfigData config;
-    PlayersData seats;
     std::vector<MatchServices::Table> endMenus;
     std::vector<int> endFrames;
     CannonsMiniGame* game = nullptr;
@@ -75,9 +75,12 @@ struct CannonsMatch : ::testing::Test {
         std::filesystem::create_directories(dir);
         savedPath = Application::persistentDataPath();
         Application::setPersistentDataPath(dir.string());
-        seats = PlayersData::Load();
+        // The packaged catalogues and the seats' own skins, as the game starts them.
+        const GameCatalogues& c = PackagedCatalogues();
+        SkinsController::Instance().Init(c.skins, c.coloredSkins);
         UserDataController::ResetInstance();
-        UserDataController::Instance().Init(nullptr, &seats, &config);
+        UserDataController::Instance().Init(c.miniGames, c.players, c.resources);
+        content::skins::InstallPlayerSkins();
         InstallSceneServices();
         MatchServices::ShowEndGameMenu = [this](const MatchServices::Table& t) {
             endMenus.push_back(t);
@@ -90,6 +93,7 @@ struct CannonsMatch : ::testing::Test {
         MatchServices::LoadScene = nullptr;
         MatchServices::LoadScenes = nullptr;
         MatchServices::ShowEndGameMenu = nullptr;
+        Player::SetSkinFactory(nullptr);
         Engine::Get().Reset();
         Physics::Reset();
         SceneManager::ClearBuild();

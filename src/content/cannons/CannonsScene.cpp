@@ -56,10 +56,10 @@ void BuildLook() {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->setTag("MainCamera");
     // South of the arena looking north, so the stick's up walks away from the near seats.
-    cam->transform()->setPosition({0, 23.5f, -17.5f});
-    cam->transform()->LookAt(Vector3(0, 0, -1.2f));
+    cam->transform()->setPosition({0, 20.5f, -17.0f});
+    cam->transform()->LookAt(Vector3(0, 0, -1.6f));
     auto* camera = cam->AddComponent<Camera>();
-    camera->fieldOfView = 42.0f;
+    camera->fieldOfView = 47.0f;
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Hex("#8FD0F2");
 
@@ -76,14 +76,14 @@ void BuildArena() {
     const int ground = LayerMask::NameToLayer("Ground");
 
     // The grass around the arena and the arena's floor.
-    Visual("Grass", arena->transform(), Mesh::Plane(120, 120), Hex("#9ED97E"), {0, -0.3f, 0}, false);
+    Visual("Grass", arena->transform(), Mesh::Plane(120, 120), Hex("#7CC46A"), {0, -0.3f, 0}, false);
     GameObject* floor = Visual("Floor", arena->transform(), Mesh::Cylinder(kFloorRadius + 0.6f, 0.6f, 64), Hex("#C98F5E"),
                                {0, -0.3f, 0}, false);
-    Visual("Sand", floor->transform(), Mesh::Cylinder(kFloorRadius, 0.02f, 64), Hex("#F6E2B3"), {0, 0.3f, 0}, false);
+    Visual("Sand", floor->transform(), Mesh::Cylinder(kFloorRadius, 0.02f, 64), Hex("#F0C987"), {0, 0.3f, 0}, false);
     // Painted target at the centre, where every ball passes.
     const struct { float r; const char* c; } rings[] = {
-        {kCannonRadius + 0.9f, "#EFCF93"}, {kCannonRadius - 0.9f, "#F6E2B3"}, {3.6f, "#FFB08A"},
-        {2.6f, "#F6E2B3"},                 {1.3f, "#FF8A6E"},
+        {kCannonRadius + 0.9f, "#E2B06E"}, {kCannonRadius - 0.9f, "#F0C987"}, {3.6f, "#FF8A6E"},
+        {2.7f, "#FFF1D6"},                 {1.8f, "#FF8A6E"},                 {0.9f, "#FFF1D6"},
     };
     float y = 0.012f;
     for (const auto& ring : rings) {
@@ -126,6 +126,29 @@ void BuildArena() {
     capMesh->AddComponent<MeshRenderer>(Material::Create(Hex("#A996FF")));
 }
 
+// Round bushes on the grass beside the arena, where the seat blocks leave the view open.
+void BuildBushes() {
+    GameObject* bushes = GameObject::Create("Bushes");
+    auto leaf = Mesh::Sphere(1.0f, 16, 10);
+    const Color greens[3] = {Hex("#4FAE5A"), Hex("#5DBE63"), Hex("#6FCB6B")};
+    const struct { float x, z, s; } spots[] = {
+        {-16.5f, -3.5f, 1.0f}, {-17.5f, 1.0f, 1.3f}, {-16.0f, 5.5f, 0.9f}, {-19.5f, 7.5f, 1.2f},
+        {16.5f, -2.5f, 1.1f},  {17.8f, 2.5f, 1.3f},  {16.2f, 6.5f, 0.9f},  {19.0f, -6.0f, 1.0f},
+        {-6.0f, 16.5f, 1.2f},  {0.5f, 17.5f, 1.4f},  {6.5f, 16.8f, 1.1f},
+    };
+    int n = 0;
+    for (const auto& s : spots) {
+        GameObject* bush = GameObject::Create("Bush" + std::to_string(++n), bushes->transform());
+        bush->transform()->setPosition({s.x, -0.3f, s.z});
+        const Vector3 puffs[3] = {{0, 0.55f, 0}, {0.7f, 0.4f, 0.2f}, {-0.6f, 0.35f, -0.1f}};
+        const float sizes[3] = {0.9f, 0.65f, 0.6f};
+        for (int i = 0; i < 3; ++i) {
+            GameObject* puff = Visual("Puff", bush->transform(), leaf, greens[(n + i) % 3], puffs[i] * s.s);
+            puff->transform()->setLocalScale(Vector3::one() * (sizes[i] * s.s));
+        }
+    }
+}
+
 void BuildMatch() {
     GameObject* root = GameObject::Create("CannonsMiniGame");
     root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
@@ -156,6 +179,7 @@ void BuildMatch() {
 void BuildCannonsScene(Scene&) {
     BuildLook();
     BuildArena();
+    BuildBushes();
     BuildMatch();
     content::party::SeatControlsTemplate().Instantiate();
 }
