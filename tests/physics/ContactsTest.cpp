@@ -73,6 +73,27 @@ INSTANTIATE_TEST_SUITE_P(Colliders, BounceTest,
                          ::testing::Values(BounceCase{"OnBody", false}, BounceCase{"OnChild", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A small fast ball against a thin wall: one step carries it past the wall, so only the swept
+// (continuous) modes stop it.
+TEST_F(ContactsTest, ContinuousDetectionStopsAFastBallAtAThinWall) {
+    const struct { CollisionDetectionMode mode; bool stops; } cases[] = {
+        {CollisionDetectionMode::Discrete, false},
+        {CollisionDetectionMode::Continuous, true},
+        {CollisionDetectionMode::ContinuousDynamic, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Engine::Get().Reset();
+        StaticBox("wall", {3, 0, 0}, {0.1f, 4, 4});
+        GameObject* ball = Ball("ball", {0, 0, 0}, 0.1f, false);
+        auto* rb = ball->GetComponent<Rigidbody>();
+        rb->setCollisionDetectionMode(c.mode);
+        rb->setVelocity({120, 0, 0});  // 2 units a step
+        Run(20);
+        EXPECT_EQ(ball->transform()->position().x < 3.0f, c.stops) << "x " << ball->transform()->position().x;
+    }
+}
+
 struct TriggerCase {
     const char* name;
     bool kinematic;
