@@ -6,6 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include "engine/core/Application.h"
 #include "engine/platform/Screen.h"
 
@@ -33,6 +38,22 @@ void UpdateScreenFromDrawable() {
     float ddpi = 0;
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Closing the last GL context unloads the driver, and the leak checker then counts what the
+// driver still held through its own globals as lost. Pin every loaded library so the check at
+// exit still sees those references.
+void PinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void PinLoadedLibraries() {}
+#endif
 
 void Fail(const std::string& what) {
     Debug::LogError("Window: " + what + ": " + SDL_GetError() + " (falling back to no rendering)");
@@ -121,6 +142,7 @@ bool Window::Open(WindowMode mode, const WindowOptions& options) {
 }
 
 void Window::Close() {
+    if (s.context) PinLoadedLibraries();
     if (s.context) SDL_GL_DeleteContext(s.context);
     if (s.window) SDL_DestroyWindow(s.window);
     if (s.videoInitByUs) SDL_QuitSubSystem(SDL_INIT_VIDEO);
