@@ -22,8 +22,9 @@ UserData Record() {
 }
 
 // A private storage folder for the run. By default in memory (/dev/shm) so the figures are the
-// game's own work; on a journalling disk every replace of a file also waits for the disk
-// (measured separately below). CP_BENCH_DIR chooses another place.
+// game's own work; on ext4 every replace of a file by rename also makes the kernel allocate the
+// new blocks at once (the price of a replace that survives a power cut), measured separately as
+// the OnDisk cases. CP_BENCH_DIR chooses another place.
 std::filesystem::path BaseFolder(bool onDisk) {
     if (const char* dir = std::getenv("CP_BENCH_DIR")) return dir;
     if (!onDisk && std::filesystem::is_directory("/dev/shm")) return "/dev/shm";
@@ -55,8 +56,8 @@ void BM_SaveUserDataOnDisk(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ServiceSaveData::Save(u, "User.dat"));
 }
 
-void BM_LoadUserData(benchmark::State& state) {
-    Folder folder;
+void LoadUserData(benchmark::State& state, bool onDisk) {
+    Folder folder(onDisk);
     ServiceSaveData::Save(Record(), "User.dat");
     for (auto _ : state) {
         auto u = ServiceSaveData::Load<UserData>("User.dat");
@@ -64,6 +65,9 @@ void BM_LoadUserData(benchmark::State& state) {
         benchmark::DoNotOptimize(u);
     }
 }
+
+void BM_LoadUserData(benchmark::State& state) { LoadUserData(state, false); }
+void BM_LoadUserDataOnDisk(benchmark::State& state) { LoadUserData(state, true); }
 
 void BM_EncodeUserData(benchmark::State& state) {
     UserData u = Record();
@@ -94,5 +98,6 @@ void BM_DecodeUserData(benchmark::State& state) {
 BENCHMARK(BM_SaveUserData)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveUserDataOnDisk)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LoadUserData)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadUserDataOnDisk)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EncodeUserData)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DecodeUserData)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);

@@ -118,10 +118,10 @@ TypeInfo TypeOf(const Node& node) {
 
 namespace {
 
-std::shared_ptr<const ClassShape> ListShape(const std::string& elementName, const TypeInfo& itemsType) {
+// name: the list's class name, as ClassListName gives it.
+std::shared_ptr<const ClassShape> ListShape(std::string name, const TypeInfo& itemsType) {
     // One shape per element type, so a stream with several lists of one kind shares its metadata.
     static std::map<std::string, std::shared_ptr<const ClassShape>> cache;
-    std::string name = "System.Collections.Generic.List`1[[" + elementName + "]]";  // as ClassListName
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
     auto shape = MakeShape(name, {}, {{"_items", itemsType},
@@ -149,7 +149,7 @@ Node* MakeClassList(Document& doc, std::string_view elementClass, std::vector<Va
                     std::string_view library) {
     std::string element(elementClass);
     std::string lib(library);
-    auto shape = ListShape(element + ", " + lib, TypeInfo::Class(element + "[]", lib));
+    auto shape = ListShape(ClassListName(element, lib), TypeInfo::Class(element + "[]", lib));
     std::size_t used = items.size();
     Node* array = doc.NewArray(TypeInfo::Class(element, lib));
     array->values = std::move(items);
@@ -158,7 +158,7 @@ Node* MakeClassList(Document& doc, std::string_view elementClass, std::vector<Va
 }
 
 Node* MakeStringList(Document& doc, std::vector<std::string> items, std::size_t capacity) {
-    auto shape = ListShape("System.String, " + std::string(kSystemLibrary), TypeInfo::StringArray());
+    auto shape = ListShape(ClassListName("System.String", kSystemLibrary), TypeInfo::StringArray());
     std::size_t used = items.size();
     Node* array = doc.NewArray(TypeInfo::String(), std::max(capacity, used));
     for (std::size_t i = 0; i < used; ++i) array->values[i] = Value::Str(std::move(items[i]));
