@@ -1,5 +1,6 @@
 // Fuzz target of the binary record reader: any input must be read or refused without a fault,
-// and whatever is read must survive the writer and the player-record decoder.
+// whatever is read must survive the record decoders of every save file ("User.dat", "SkinsData",
+// "SkinsOpenData"), and what was read must write back to a stream that reads again the same way.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -7,8 +8,10 @@
 
 #include "framework/progress/UserData.h"
 #include "framework/services/save/Nrbf.h"
+#include "skins/SkinSaveRecords.h"
 
 namespace nrbf = org::quorvel::framework::services::nrbf;
+using org::quorvel::framework::services::BinaryRecord;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     nrbf::Document doc;
@@ -16,12 +19,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!nrbf::Read(std::span<const std::uint8_t>(data, size), doc, error)) return 0;
 
     UserData user;
-    org::quorvel::framework::services::BinaryRecord<UserData>::Read(doc.root, user);
+    BinaryRecord<UserData>::Read(doc.root, user);
+    SavedColoredSkinsData skins;
+    if (BinaryRecord<SavedColoredSkinsData>::Read(doc.root, skins)) {
+        // A decoded record converts and saves again like the game does.
+        SavedColoredSkinsData again = ToSaved(*FromSaved(skins));
+        if (again.Skins.size() != skins.Skins.size()) std::abort();
+    }
+    SkinOpenList open;
+    BinaryRecord<SkinOpenList>::Read(doc.root, open);
 
-    // What was read writes back to a stream that reads again, and rewriting that is stable.
     std::vector<std::uint8_t> once = nrbf::Write(doc);
-    nrbf::Document again;
-    if (!nrbf::Read(once, again, error)) std::abort();
-    if (nrbf::Write(again) != once) std::abort();
+    nrbf::Document reread;
+    if (!nrbf::Read(once, reread, error)) std::abort();
+    if (nrbf::Write(reread) != once) std::abort();
     return 0;
 }

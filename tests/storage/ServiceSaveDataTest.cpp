@@ -1,5 +1,8 @@
 // File storage: paths, atomic replacement, damaged files kept aside, the other file forms.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
 
 #include "StorageTest.h"
 #include "engine/render/ImageData.h"
@@ -12,6 +15,7 @@ using storage_test::ReadAll;
 using storage_test::StorageTest;
 using storage_test::WriteAll;
 namespace fs = std::filesystem;
+namespace nrbf = org::quorvel::framework::services::nrbf;
 
 namespace {
 
@@ -156,6 +160,42 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"json", [] { std::string t = "{\"Name\": \"\"}"; return std::vector<std::uint8_t>(t.begin(), t.end()); }},
         DamagedCase{"other_record", [] { return ReadAll(storage_test::DataFile("dotnet_other_record.dat")); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A process killed at any moment of replacing a file leaves the previous or the new record, whole.
+TEST_F(ServiceSaveDataTest, AProcessKilledWhileSavingLeavesAWholeRecord) {
+    // Records of long texts, encoded once, so that the child spends its time writing files and
+    // the kill lands inside a write.
+    auto encoded = [](int value) {
+        UserData u;
+        u.Name = std::string(32 << 20, static_cast<char>('a' + value));
+        u.Resources = {{"first", value}, {"last", value}};
+        nrbf::Document doc;
+        doc.root = org::quorvel::framework::services::BinaryRecord<UserData>::Write(doc, u);
+        return nrbf::Write(doc);
+    };
+    const std::vector<std::uint8_t> first = encoded(1), second = encoded(2);
+    const std::string path = ServiceSaveData::GetPath("User.dat");
+    ASSERT_TRUE(ServiceSaveData::WriteFileAtomic(path, first));
+    for (int delayMs : {1, 4, 9, 15, 22, 30, 39, 49, 60, 72}) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int k = 0;; ++k) ServiceSaveData::WriteFileAtomic(path, k % 2 ? first : second);
+        }
+        ::usleep(static_cast<useconds_t>(delayMs) * 1000);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        std::unique_ptr<UserData> loaded;
+        std::string error;
+        ASSERT_EQ(ServiceSaveData::TryLoad<UserData>("User.dat", loaded, &error), LoadStatus::Loaded)
+            << "killed after " << delayMs << " ms: " << error;
+        ASSERT_EQ(loaded->Resources.size(), 2u);
+        const int value = loaded->Resources.front().Value;
+        EXPECT_TRUE(value == 1 || value == 2);
+        EXPECT_EQ(loaded->Resources.back().Value, value);
+        EXPECT_EQ(loaded->Name, std::string(32 << 20, static_cast<char>('a' + value)));
+    }
+}
 
 TEST_F(ServiceSaveDataTest, TryLoadReportsDamageWithoutMovingTheFile) {
     WriteAll(PathOf("User.dat"), {0, 1, 2});
