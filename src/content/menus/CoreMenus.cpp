@@ -1,5 +1,6 @@
 #include "content/menus/CoreMenus.h"
 
+#include "content/menus/MenuAnimations.h"
 #include "content/menus/UiStyle.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Graphic.h"
@@ -83,8 +84,8 @@ MenuTemplate FastAlertMenuPrefab() {
         view->_txt = t;
         view->_toUpper = true;
         m->_localizedText = view;
-        // The alert stays up for its show animation plus a moment to read it.
-        if (auto* a = m->GetComponent<engine::Animator>()) a->speed = 0.2f;
+        // The alert stays up for its show animation, which holds the message long enough to read.
+        if (auto* a = m->GetComponent<engine::Animator>()) a->setRuntimeAnimatorController(menuanim::AlertController());
     });
 }
 

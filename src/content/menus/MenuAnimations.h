@@ -15,12 +15,16 @@ namespace menuanim {
 
 inline constexpr float SHOW_SECONDS = 0.25f;
 inline constexpr float HIDE_SECONDS = 0.18f;
+// A self-closing message's show: the same pop, then held so it can be read.
+inline constexpr float ALERT_SECONDS = 1.4f;
 inline constexpr const char* ALPHA_PROPERTY = "CanvasGroup.alpha";
 
 // Registers "CanvasGroup.alpha" (and the other UI floats the menus animate). Safe to call again.
 void RegisterUiFloatProperties();
 // One shared controller for every menu.
 std::shared_ptr<engine::AnimatorController> MenuController();
+// The same states for an alert, whose "show" lasts ALERT_SECONDS.
+std::shared_ptr<engine::AnimatorController> AlertController();
 // Gives a menu root its CanvasGroup (when missing) and an animator on real time, so menus also
 // animate while a match is paused.
 engine::Animator* AddMenuAnimator(engine::GameObject* menuRoot);

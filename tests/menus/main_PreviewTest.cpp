@@ -1,0 +1,66 @@
+// The list's pictures are rendered from the mini-games' own scenes. Each registered scene gives a
+// picture with something in it; with CP_PREVIEWS_OUT set (tools/previews/render) they are written
+// where the catalogue expects them.
+#include <cstdlib>
+#include <set>
+
+#include "content/menus/MiniGamePreviewRenderer.h"
+#include "content/scenes/MiniGameScenes.h"
+#include "content/scenes/SceneServices.h"
+#include "content/skins/SkinsContent.h"
+#include "main_MenuSceneFixture.h"
+#include "party/data/MiniGameData.h"
+#include "engine/physics/PhysicsServer.h"
+
+namespace menus_test {
+
+constexpr int PREVIEW_W = 532, PREVIEW_H = 368;  // twice the card's picture window
+
+class MiniGamePreviews : public MenuSceneFixture {
+protected:
+    void SetUp() override {
+        MenuSceneFixture::SetUp();
+        PhysicsServer::Install();
+        InstallSceneServices();
+        content::skins::InstallPlayerSkins();
+    }
+};
+
+TEST_F(MiniGamePreviews, EveryRegisteredSceneRendersItsPicture) {
+    if (!Window::hasGL()) GTEST_SKIP() << "no GL context";
+    const char* out = std::getenv("CP_PREVIEWS_OUT");
+    const auto dir = std::filesystem::path(CP_BINARY_DIR) / "screenshots" / "previews";
+    std::filesystem::create_directories(dir);
+    const MiniGamesData& catalogue = *UserDataController::Instance().MiniGamesData();
+    int rendered = 0;
+    for (const MiniGameSceneEntry& entry : MiniGameScenes()) {
+        SCOPED_TRACE(entry.sceneName);
+        const MiniGameData* game = nullptr;
+        for (const MiniGameData& g : catalogue.MiniGames)
+            if (g.SceneName == entry.sceneName) game = &g;
+        if (!game) continue;
+        RegisterBuildScenes();
+        RegisterMiniGameScenes();
+        ImageData picture = mainmenus::RenderMiniGamePreview(*game, PREVIEW_W, PREVIEW_H);
+        ASSERT_EQ(picture.width, PREVIEW_W);
+        ASSERT_EQ(picture.height, PREVIEW_H);
+        // Something is in view: many different colours, not one clear colour.
+        std::set<std::uint32_t> colours;
+        for (int y = 0; y < picture.height; y += 8)
+            for (int x = 0; x < picture.width; x += 8) {
+                const Color32 c = picture.GetPixel(x, y);
+                colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+            }
+        EXPECT_GT(colours.size(), 40u);
+        const std::string file = std::filesystem::path(game->PreviewPath).filename().string();
+        EXPECT_TRUE(picture.SavePNG((dir / file).string()));
+        if (out && *out) {
+            std::filesystem::create_directories(out);
+            EXPECT_TRUE(picture.SavePNG((std::filesystem::path(out) / file).string()));
+        }
+        ++rendered;
+    }
+    if (rendered == 0) GTEST_SKIP() << "no mini-game scene registered";
+}
+
+}  // namespace menus_test
