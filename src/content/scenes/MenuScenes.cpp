@@ -1,3 +1,4 @@
+#include "content/ingame/InGameMenus.h"
 #include "content/scenes/BuildScenes.h"
 #include "content/scenes/SceneKit.h"
 #include "engine/core/GameObject.h"
@@ -50,4 +51,4 @@ void BuildMainScene(engine::Scene&) {
     controller->_menusData = mainmenus::MainMenusData();
 }
 
-void BuildMenuInGameScene(engine::Scene&) { scenekit::MakeCanvas("GameMenuCanvas", 10); }
+void BuildMenuInGameScene(engine::Scene&) { ingame::BuildMenuInGame(); }

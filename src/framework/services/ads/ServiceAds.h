@@ -1,6 +1,9 @@
 #pragma once
 // Advertising service, minimal form: the banner facts layouts read. Before Init there is no banner
 // adapter, so the banner has no height and is not at the top.
+#include <functional>
+#include <string>
+
 #include "engine/core/Callback.h"
 
 namespace org::quorvel::framework::services {
@@ -10,6 +13,24 @@ public:
     static ServiceAds& Instance() {
         static ServiceAds instance;
         return instance;
+    }
+
+    using AdCallback = std::function<void()>;
+    // The platform's rewarded video: shows one and answers true, or answers false when none is
+    // ready. This build has no ad network, so it stays empty unless a test stands one in.
+    std::function<bool(const std::string& fromPlace, AdCallback onComplete, AdCallback onFail)> RewardedPlayer;
+
+    // Banner and interstitial requests of the results and in-game screens; no network, no ad.
+    void ShowBanner() {}
+    void HideBanner() {}
+    void TryShowInterstitial(const std::string& fromPlace = {}, const std::string& name = {}) {
+        (void)fromPlace;
+        (void)name;
+    }
+    // The first available rewarded video; without one, onFail at once.
+    void ShowAnyVideoRewarded(const std::string& fromPlace, AdCallback onComplete, AdCallback onFail) {
+        if (RewardedPlayer && RewardedPlayer(fromPlace, onComplete, onFail)) return;
+        if (onFail) onFail();
     }
 
     float GetBannerHeight() const { return _fakeBannerHeigth != 0.0f ? _fakeBannerHeigth : 0.0f; }

@@ -1,0 +1,42 @@
+#pragma once
+// Keeps a camera's picture the size of the screen and shows it in a raw image, so a 3D stage can
+// sit inside a menu, under its buttons and over whatever the screen showed before.
+#include "engine/core/Component.h"
+
+namespace engine {
+class Camera;
+namespace ui {
+class RawImage;
+}
+}  // namespace engine
+
+namespace ingame {
+
+class ScreenPicture : public engine::Component {
+public:
+    engine::Ref<engine::Camera> _camera;
+    engine::ui::RawImage* _image = nullptr;
+
+    void OnEnable() override;
+    void LateUpdate() override;
+
+private:
+    void Fit();
+};
+
+// Moves a perspective camera back along its view until a stage of the given half width (around
+// its target point) fits the screen's width; never closer than the authored distance.
+class StageCameraFit : public engine::Component {
+public:
+    engine::Vector3 _target;
+    float _halfWidth = 5.0f;
+    float _minDistance = 8.0f;
+
+    void OnEnable() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+
+private:
+    void Fit();
+};
+
+}  // namespace ingame

@@ -1,0 +1,70 @@
+#pragma once
+// The results screen: the placed players on a podium with their skins' names, the score column,
+// and the coin reward, which a rewarded video can multiply. The reward is paid once, then the
+// main menu comes back.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Prefab.h"
+#include "menus/core/BaseMenu.h"
+
+namespace engine {
+class AnimatorController;
+class Camera;
+class GameObject;
+class Transform;
+namespace ui {
+class Text;
+}
+}  // namespace engine
+class EndGameScores;
+class Player;
+
+class EndGameMenu : public BaseMenu {
+public:
+    static constexpr float LOAD_MAIN_DELAY = 2.0f;
+    static constexpr float COUNT_UP_SECONDS = 0.4f;
+    static constexpr float COUNT_UP_HOLD_SECONDS = 0.5f;
+
+    // Authored.
+    std::shared_ptr<engine::AnimatorController> _winRuntimeAnimatorController;
+    std::shared_ptr<engine::AnimatorController> _loseRuntimeAnimatorController;
+    engine::ui::Button* _replayBtn = nullptr;
+    engine::ui::Button* _collectXBtn = nullptr;
+    engine::ui::Button* _menuBtn = nullptr;
+    std::vector<engine::Transform*> _placesSpawners;  // first place first
+    engine::Prefab _playerNameTMPPrefab;              // 3D name label
+    engine::ui::Text* _coinsText = nullptr;
+    EndGameScores* _endGameScores = nullptr;
+    // The 3D stage under the places and the camera that films it; the stage is up only while
+    // this screen is, and name labels are seen through that camera.
+    engine::GameObject* _podium = nullptr;
+    engine::Camera* _podiumCamera = nullptr;
+
+    void SetData(const MenuTable* data) override;
+    void InitLinkMenus() override;
+    void Start() override;
+    void ShowStart() override;
+    void ShowComplete() override;
+    void HideComplete() override;
+
+    void ClickMenu();
+    void ClickCollect();
+    void ClickReplay();
+
+    int coins() const { return _coins; }
+    bool isPaid() const { return _paid; }
+    const std::vector<Player*>& placedBodies() const { return _bodies; }
+
+private:
+    Player* PlaceBody(const Player& player, int index);
+    void AddNameLabel(engine::Transform* body, int place, const std::string& text);
+    void SetCoinsText();
+    void HideRewardButtons();
+    void PayOut();
+    void LoadMain();
+
+    int _coins = 0;
+    bool _paid = false;
+    std::vector<Player*> _bodies;
+};

@@ -1,0 +1,3 @@
+#include "menus/ingame/PreGameTimer.h"
+
+void PreGameTimer::Awake() { BindOperation("EndAnimation", [this] { EndAnimation(); }); }

@@ -1,0 +1,239 @@
+// The in-game menus inside a real match: the countdown that starts it, pause and continue, the
+// results in place order and the coin reward, paid exactly once.
+#include "ingame_Support.h"
+
+#include "engine/core/Time.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "framework/localization/LocalizedTextView.h"
+#include "party/GameplayPlayerData.h"
+#include "party/data/PlayersData.h"
+#include "menus/ingame/EndGameMenu.h"
+#include "menus/ingame/EndGameScores.h"
+#include "menus/ingame/GameMenu.h"
+#include "menus/ingame/GameTimer.h"
+#include "menus/ingame/PauseMenu.h"
+#include "menus/ingame/PreGameTimer.h"
+#include "skins/SkinsController.h"
+
+namespace ingame_test {
+
+namespace {
+bool Active(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+}  // namespace
+
+TEST_F(InGameFixture, CountdownEndsInEndAnimationThenStartsTheMatchAndItsTimer) {
+    struct Case {
+        std::vector<GameEndChecker> elements;
+        bool timerShown;
+    };
+    for (const Case& c : {Case{{GameEndChecker::TIMER}, true}, Case{{}, false}}) {
+        SCOPED_TRACE(c.timerShown ? "with TIMER" : "without TIMER");
+        StartMatch(2, ArenaRecord(c.elements));
+        GameMenu* menu = Menu<GameMenu>();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->IsShow());
+        ASSERT_NE(menu->_preGameTimer, nullptr);
+        int ends = 0;
+        menu->_preGameTimer->OnEnd.Add([&] { ++ends; });
+        ASSERT_EQ(menu->_timers.size(), 1u);
+        GameTimer* timer = menu->_timers[0];
+        EXPECT_FALSE(Active(timer));
+        EXPECT_FALSE(ArenaGame::last->IsStart());
+
+        // Part-way through the countdown nothing has started yet.
+        RunSeconds(1.0f);
+        EXPECT_EQ(ends, 0);
+        EXPECT_EQ(ArenaGame::last->started, 0);
+        EXPECT_TRUE(Active(menu->_preGameTimer));
+
+        RunSeconds(2.5f);
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(ArenaGame::last->started, 1);
+        EXPECT_TRUE(ArenaGame::last->IsStart());
+        EXPECT_FALSE(menu->_preGameTimer->gameObject()->activeSelf());
+        EXPECT_EQ(Active(timer), c.timerShown);
+        if (c.timerShown) {
+            // The checker's countdown writes through to the text.
+            RunSeconds(2.1f);
+            EXPECT_EQ(timer->_txt->text(), std::to_string(ArenaGame::last->GetEndGameChecker()->LeftSeconds()));
+            EXPECT_LT(ArenaGame::last->GetEndGameChecker()->LeftSeconds(), 45);
+        }
+        RunSeconds(3.0f);
+        EXPECT_EQ(ArenaGame::last->started, 1) << "the countdown runs once";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(InGameFixture, PauseStopsTimeAndContinueResumesIt) {
+    StartMatch(2, ArenaRecord({GameEndChecker::TIMER}));
+    RunSeconds(3.0f);
+    ASSERT_TRUE(ArenaGame::last->IsStart());
+    GameMenu* game = Menu<GameMenu>();
+    game->_pauseBtn->onClick.Invoke();
+    RunSeconds(0.5f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    auto* pause = Menu<PauseMenu>();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(pause->IsShow());
+    EXPECT_FALSE(game->IsShow());
+    // Menus animate in real time, so the pause screen finishes appearing with time stopped.
+    EXPECT_TRUE(Active(pause->_continueBtn));
+    const int left = ArenaGame::last->GetEndGameChecker()->LeftSeconds();
+    RunSeconds(3.0f);
+    EXPECT_EQ(ArenaGame::last->GetEndGameChecker()->LeftSeconds(), left) << "the match clock stands still";
+
+    pause->_continueBtn->onClick.Invoke();
+    RunSeconds(0.5f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(game->IsShow());
+    EXPECT_FALSE(pause->IsShow());
+    EXPECT_FALSE(Active(game->_preGameTimer)) << "continuing does not count down again";
+    EXPECT_EQ(ArenaGame::last->started, 1);
+}
+
+TEST_F(InGameFixture, PauseMenuLeavesForTheMainMenuAndTimeRunsAgain) {
+    StartMatch(2, ArenaRecord());
+    RunSeconds(3.0f);
+    Menu<GameMenu>()->_pauseBtn->onClick.Invoke();
+    RunSeconds(0.5f);
+    Menu<PauseMenu>()->_menuBtn->onClick.Invoke();
+    ASSERT_TRUE(RunUntilActive("Main"));
+    EXPECT_FALSE(Loaded("Arena"));
+    EXPECT_FALSE(Loaded("MenuInGame"));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(InGameFixture, ResultsPlaceBodiesInFinishingOrderWithTheirSkinNames) {
+    StartMatch(3, ArenaRecord({GameEndChecker::SCORE}));
+    RunSeconds(3.0f);
+    EndGameChecker* checker = ArenaGame::last->GetEndGameChecker();
+    checker->GetGameplayPlayerData("player2")->IncScore(7);
+    checker->GetGameplayPlayerData("player3")->IncScore(3);
+    // player2 first out, then player3: reverse-free order keeps finishing order.
+    checker->PlayerToFinished("player2", 1);
+    checker->PlayerToFinished("player3", 1);
+    ASSERT_TRUE(checker->IsEndGame());
+    const std::vector<Player*> places = checker->FinishedPlayers();
+    ASSERT_EQ(places.size(), 3u);
+
+    auto* results = Menu<EndGameMenu>();
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(results->IsShow());
+    const auto& bodies = results->placedBodies();
+    ASSERT_EQ(bodies.size(), 3u);
+    auto& user = UserDataController::Instance();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(bodies[i]->Data(), nullptr);
+        EXPECT_EQ(bodies[i]->Data()->PlayerId, places[i]->Data()->PlayerId);
+        EXPECT_EQ(bodies[i]->transform()->parent(), results->_placesSpawners[i]);
+        // The label carries the seat's skin name in capitals.
+        auto skin = SkinsController::Instance().GetColoredSkinData(user.GetResourceValue(places[i]->Data()->PlayerId));
+        ASSERT_NE(skin, nullptr);
+        auto* label = bodies[i]->GetComponentInChildren<engine::ui::Text>(true);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), org::quorvel::framework::LocalizedTextView::ToUpperUtf8(skin->Name));
+        EXPECT_TRUE(label->gameObject()->activeInHierarchy());
+    }
+    // Scores in place order and seat colour; the fourth line stays hidden.
+    EndGameScores* scores = results->_endGameScores;
+    ASSERT_TRUE(Active(scores));
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(scores->_textsScore[i]->text(), std::to_string(places[i]->GameplayData()->Score));
+        EXPECT_EQ(scores->_textsScore[i]->color(), places[i]->Data()->Color);
+    }
+    EXPECT_FALSE(Active(scores->_textsScore[3]));
+    EXPECT_GE(results->coins(), 30);
+    EXPECT_LT(results->coins(), 50);
+    EXPECT_EQ(results->_coinsText->text(), std::to_string(results->coins()));
+    EXPECT_TRUE(Active(results->_podium->transform()));
+}
+
+TEST_F(InGameFixture, ScoreColumnHidesWithoutScoreElement) {
+    StartMatch(2, ArenaRecord());
+    RunSeconds(3.0f);
+    ArenaGame::last->TestGameEnd();
+    auto* results = Menu<EndGameMenu>();
+    ASSERT_NE(results, nullptr);
+    EXPECT_FALSE(Active(results->_endGameScores));
+    EXPECT_EQ(results->placedBodies().size(), 2u);
+}
+
+// How the reward was collected, and what each way pays.
+TEST_F(InGameFixture, RewardIsPaidOnceThenTheMainMenuReturns) {
+    enum class Way { MenuButton, VideoWatched, VideoFailed };
+    for (Way way : {Way::MenuButton, Way::VideoWatched, Way::VideoFailed}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        auto& ads = org::quorvel::framework::services::ServiceAds::Instance();
+        ads.RewardedPlayer = nullptr;
+        if (way != Way::MenuButton)
+            ads.RewardedPlayer = [way](const std::string& place, auto done, auto fail) {
+                EXPECT_EQ(place, "endGame");
+                if (way == Way::VideoWatched) done();
+                else fail();
+                return true;
+            };
+        StartMatch(2, ArenaRecord());
+        RunSeconds(3.0f);
+        ArenaGame::last->TestGameEnd();
+        auto* results = Menu<EndGameMenu>();
+        ASSERT_NE(results, nullptr);
+        RunSeconds(0.5f);
+        auto& user = UserDataController::Instance();
+        const int before = user.GetResourceValue("coin");
+        const int reward = results->coins();
+        int coinEvents = 0;
+        user.OnUserUpdate.Add([&](std::string_view id, int, engine::Transform* from) {
+            if (id == "coin") {
+                ++coinEvents;
+                EXPECT_EQ(from, results->_coinsText->transform()) << "coins fly from the reward";
+            }
+        });
+
+        if (way == Way::MenuButton) results->_menuBtn->onClick.Invoke();
+        else results->_collectXBtn->onClick.Invoke();
+        EXPECT_FALSE(results->_menuBtn->gameObject()->activeSelf());
+        EXPECT_FALSE(results->_collectXBtn->gameObject()->activeSelf());
+        EXPECT_TRUE(results->_replayBtn->gameObject()->activeSelf());
+        int expected = reward;
+        if (way == Way::VideoWatched) {
+            expected = reward * 3;
+            EXPECT_EQ(coinEvents, 0) << "the multiplied reward is paid after counting up";
+            RunSeconds(0.2f);
+            EXPECT_GT(results->coins(), reward);
+            EXPECT_LT(results->coins(), expected);
+            RunSeconds(0.8f);
+        }
+        EXPECT_EQ(coinEvents, 1);
+        EXPECT_EQ(results->coins(), expected);
+        EXPECT_EQ(user.GetResourceValue("coin"), before + expected);
+        // A second way in pays nothing more.
+        results->_menuBtn->onClick.Invoke();
+        results->ClickCollect();
+        EXPECT_EQ(user.GetResourceValue("coin"), before + expected);
+        EXPECT_EQ(coinEvents, 1);
+
+        ASSERT_TRUE(RunUntilActive("Main"));
+        EXPECT_FALSE(Loaded("MenuInGame"));
+        EXPECT_EQ(UserDataController::Instance().GetResourceValue("coin"), before + expected);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(InGameFixture, ReplayOnResultsLeavesWithoutPaying) {
+    StartMatch(2, ArenaRecord());
+    RunSeconds(3.0f);
+    ArenaGame::last->TestGameEnd();
+    auto* results = Menu<EndGameMenu>();
+    ASSERT_NE(results, nullptr);
+    Run(2);  // the screen's buttons get their listeners on its first frame
+    const int before = UserDataController::Instance().GetResourceValue("coin");
+    results->_replayBtn->onClick.Invoke();
+    ASSERT_TRUE(RunUntilActive("Main"));
+    EXPECT_EQ(UserDataController::Instance().GetResourceValue("coin"), before);
+}
+
+}  // namespace ingame_test

@@ -1,0 +1,100 @@
+// The in-game screens drawn headless at three landscape sizes (4:3, 16:9, 20:9): the countdown,
+// the pause screen and the results over the test arena. Pictures land in build/screens/ingame.
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderServer.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIServer.h"
+#include "ingame_Support.h"
+#include "menus/ingame/EndGameMenu.h"
+#include "menus/ingame/GameMenu.h"
+#include "menus/ingame/PauseMenu.h"
+
+namespace ingame_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool EnsureRenderer() {
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        engine::WindowOptions o;
+        o.width = 1280;
+        o.height = 720;
+        engine::Window::Open(engine::WindowMode::Headless, o);
+        engine::RenderServer::Install(engine::Window::mode());
+        engine::ui::UIServer::Install();
+    }
+    return engine::Window::hasGL();
+}
+
+fs::path OutDir() {
+    fs::path p = fs::path(CP_BINARY_DIR) / "screens" / "ingame";
+    fs::create_directories(p);
+    return p;
+}
+
+void Shot(const std::string& name) {
+    engine::ImageData img = engine::RenderServer::Get()->CaptureScreen();
+    const auto png = img.EncodePNG();
+    std::ofstream(OutDir() / (name + ".png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+}  // namespace
+
+class InGameScreens : public InGameFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    void SetUp() override {
+        if (!EnsureRenderer()) GTEST_SKIP() << "no headless GL";
+        engine::Screen::SetResolution(GetParam().first, GetParam().second);
+        InGameFixture::SetUp();
+    }
+    void TearDown() override {
+        InGameFixture::TearDown();
+        engine::Screen::SetResolution(1280, 720);
+    }
+};
+
+TEST_P(InGameScreens, CountdownPauseAndResults) {
+    const std::string size = std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second);
+    StartMatch(4, ArenaRecord({GameEndChecker::TIMER, GameEndChecker::SCORE}));
+    RunSeconds(0.35f);
+    Shot("countdown_" + size);
+    RunSeconds(2.6f);
+    ASSERT_TRUE(ArenaGame::last->IsStart());
+    RunSeconds(1.2f);
+    Shot("match_" + size);
+    Menu<GameMenu>()->_pauseBtn->onClick.Invoke();
+    RunSeconds(0.6f);
+    Shot("pause_" + size);
+    Menu<PauseMenu>()->_continueBtn->onClick.Invoke();
+    RunSeconds(0.6f);
+    EndGameChecker* checker = ArenaGame::last->GetEndGameChecker();
+    const char* order[4] = {"player3", "player1", "player4", "player2"};
+    for (int i = 0; i < 4; ++i) checker->GetGameplayPlayerData(order[i])->IncScore(12 - 3 * i);
+    // Last survivor wins: finish in reverse of the places.
+    checker->PlayerToFinished("player2", 1);
+    checker->PlayerToFinished("player4", 1);
+    checker->PlayerToFinished("player1", 1);
+    ASSERT_TRUE(checker->IsEndGame());
+    RunSeconds(1.0f);
+    Shot("results_" + size);
+    Menu<EndGameMenu>()->_menuBtn->onClick.Invoke();
+    RunSeconds(0.55f);
+    Shot("results_collect_" + size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, InGameScreens,
+                         ::testing::Values(std::make_pair(1280, 720), std::make_pair(2400, 1080),
+                                           std::make_pair(1024, 768)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+}  // namespace ingame_test

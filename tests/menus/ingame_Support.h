@@ -1,0 +1,170 @@
+#pragma once
+// The real start, menu and in-game menu scenes around a small test arena: a floor, a camera, the
+// four seat blocks and a mini-game without rules of its own.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <any>
+#include <filesystem>
+#include <string>
+
+#include "content/party/SeatControls.h"
+#include "content/scenes/BuildScenes.h"
+#include "engine/Engine.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/Tween.h"
+#include "framework/progress/Constants.h"
+#include "framework/progress/UserDataController.h"
+#include "framework/scenes/SceneLoader.h"
+#include "framework/scenes/SceneParams.h"
+#include "framework/services/ads/ServiceAds.h"
+#include "menus/core/MenusController.h"
+#include "party/BaseMiniGame.h"
+#include "party/EndGameChecker.h"
+#include "party/MatchServices.h"
+#include "party/Player.h"
+#include "party/PlayersSpawner.h"
+#include "party/data/MiniGameData.h"
+
+namespace ingame_test {
+
+using engine::Engine;
+using engine::GameObject;
+using engine::SceneManager;
+using org::quorvel::framework::scenes::SceneLoader;
+using org::quorvel::framework::scenes::SceneTable;
+
+struct ArenaGame : BaseMiniGame {
+    static inline ArenaGame* last = nullptr;
+    int started = 0;
+    void Awake() override {
+        BaseMiniGame::Awake();
+        last = this;
+    }
+    void OnDestroy() override {
+        if (last == this) last = nullptr;
+        BaseMiniGame::OnDestroy();
+    }
+    void InitPlayer(Player*) override {}
+    void StartGame() override {
+        ++started;
+        BaseMiniGame::StartGame();
+    }
+};
+
+inline void BuildArena(engine::Scene&) {
+    auto* camGo = GameObject::Create("Main Camera");
+    camGo->setTag("MainCamera");
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    cam->backgroundColor = {0.86f, 0.80f, 0.66f, 1};
+    cam->fieldOfView = 40;
+    camGo->transform()->setPosition({0, 14, -11});
+    camGo->transform()->LookAt(engine::Vector3{0, 0, 0.6f});
+    auto* lightGo = GameObject::Create("Sun");
+    lightGo->transform()->setRotation(engine::Quaternion::Euler(55, -30, 0));
+    lightGo->AddComponent<engine::Light>();
+    auto* floor = GameObject::Create("Floor");
+    floor->AddComponent<engine::MeshFilter>(engine::Mesh::RoundedBox({16, 0.6f, 11}, 0.25f, 3));
+    floor->AddComponent<engine::MeshRenderer>(engine::Material::Create(*engine::Color::FromHex("#F2DDB0")));
+    floor->transform()->setPosition({0, -0.3f, 0});
+    auto* rim = GameObject::Create("Rim");
+    rim->AddComponent<engine::MeshFilter>(engine::Mesh::RoundedBox({17, 0.4f, 12}, 0.25f, 3));
+    rim->AddComponent<engine::MeshRenderer>(engine::Material::Create(*engine::Color::FromHex("#C99A62")));
+    rim->transform()->setPosition({0, -0.45f, 0});
+
+    GameObject* root = GameObject::Create("MiniGame");
+    root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
+    root->AddComponent<ArenaGame>();
+    auto* spawner = GameObject::Create("Spawner", root->transform())->AddComponent<PlayersSpawner>();
+    const engine::Vector3 points[4] = {{-4, 0, -2.5f}, {4, 0, -2.5f}, {4, 0, 2.5f}, {-4, 0, 2.5f}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* point = GameObject::Create("Spawn" + std::to_string(i), spawner->transform());
+        point->transform()->setPosition(points[i]);
+        spawner->_playersSpawners.push_back(point->transform());
+    }
+    content::party::SeatControlsTemplate().Instantiate();
+}
+
+inline MiniGameData ArenaRecord(std::vector<GameEndChecker> elements = {}) {
+    MiniGameData record;
+    record.Name = "Arena";
+    record.SceneName = "Arena";
+    record.IsAvailable = true;
+    record.ControlType = UserControlType::JOYSTICK;
+    record.ElementsForUI = std::move(elements);
+    record.Lives = 1;
+    record.Seconds = 45;
+    return record;
+}
+
+class InGameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("cp_ingame_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        savedPath_ = engine::Application::persistentDataPath();
+        engine::Application::setPersistentDataPath(dir_.string());
+        engine::PlayerPrefs::SetStorageFolder(dir_.string());
+        Engine::Get().Reset();
+        engine::tween::KillAll();
+        engine::Time::setTimeScale(1.0f);
+        SceneLoader::ResetRequest();
+        UserDataController::ResetInstance();
+        RegisterBuildScenes();
+        SceneManager::AddToBuild("Arena", BuildArena);
+    }
+    void TearDown() override {
+        org::quorvel::framework::services::ServiceAds::Instance().RewardedPlayer = nullptr;
+        Engine::Get().Reset();
+        engine::Time::setTimeScale(1.0f);
+        SceneLoader::ResetRequest();
+        SceneManager::ClearBuild();
+        MatchServices::SubscribeSceneParams = nullptr;
+        MatchServices::LoadScene = nullptr;
+        MatchServices::LoadScenes = nullptr;
+        UserDataController::ResetInstance();
+        engine::Application::setPersistentDataPath(savedPath_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    static bool Loaded(const char* name) { return SceneManager::GetSceneByName(name) != nullptr; }
+    static void Run(int frames) { Engine::Get().RunFrames(frames, 1.0f / 60.0f); }
+    static void RunSeconds(float s) { Run(static_cast<int>(s * 60.0f + 0.5f)); }
+    // Frames until no load is running and the named scene is active.
+    static bool RunUntilActive(const char* name, int limit = 900) {
+        for (int i = 0; i < limit; ++i) {
+            engine::Scene* active = SceneManager::GetActiveScene();
+            if (active && active->name() == name && !SceneLoader::IsLoading() && !Loaded("Loader")) return true;
+            Engine::Get().Frame(1.0f / 60.0f);
+        }
+        return false;
+    }
+
+    // Boots to the main menu, then opens the arena the way the mini-game list does.
+    void StartMatch(int players, const MiniGameData& record) {
+        SceneManager::LoadScene(0);
+        ASSERT_TRUE(RunUntilActive("Main"));
+        auto& user = UserDataController::Instance();
+        user.SetResource(Constants::RES_USERS_COUNT, players);
+        user.SetResource(Constants::RES_USE_BOTS, 0);
+        SceneLoader::LoadScenes("Arena", "MenuInGame", SceneTable{{"MiniGameData", std::any(record)}});
+        ASSERT_TRUE(RunUntilActive("Arena"));
+        ASSERT_NE(ArenaGame::last, nullptr);
+        ASSERT_NE(MenusController::Instance(), nullptr);
+    }
+
+    template <class T>
+    static T* Menu() {
+        return MenusController::Instance() ? MenusController::Instance()->GetMeny<T>() : nullptr;
+    }
+
+    std::filesystem::path dir_;
+    std::string savedPath_;
+};
+
+}  // namespace ingame_test
