@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIServer.h"
 #include "ingame_Support.h"
+#include "party/GameplayPlayerData.h"
 #include "menus/ingame/EndGameMenu.h"
 #include "menus/ingame/GameMenu.h"
 #include "menus/ingame/PauseMenu.h"
@@ -40,6 +41,7 @@ fs::path OutDir() {
 }
 
 void Shot(const std::string& name) {
+    engine::RenderServer::Get()->RenderFrame();
     engine::ImageData img = engine::RenderServer::Get()->CaptureScreen();
     const auto png = img.EncodePNG();
     std::ofstream(OutDir() / (name + ".png"), std::ios::binary)
@@ -54,8 +56,12 @@ protected:
         if (!EnsureRenderer()) GTEST_SKIP() << "no headless GL";
         engine::Screen::SetResolution(GetParam().first, GetParam().second);
         InGameFixture::SetUp();
+        // Software GL is slow: frames between the pictures run without drawing.
+        engine::Engine::Get().RemoveServer(engine::RenderServer::Get());
     }
     void TearDown() override {
+        if (engine::RenderServer* rs = engine::RenderServer::Get(); rs && engine::Window::hasGL())
+            engine::Engine::Get().AddServer(rs);
         InGameFixture::TearDown();
         engine::Screen::SetResolution(1280, 720);
     }

@@ -11,6 +11,7 @@
 #include "content/party/SeatControls.h"
 #include "content/scenes/BuildScenes.h"
 #include "engine/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -72,6 +73,7 @@ inline void BuildArena(engine::Scene&) {
     floor->AddComponent<engine::MeshFilter>(engine::Mesh::RoundedBox({16, 0.6f, 11}, 0.25f, 3));
     floor->AddComponent<engine::MeshRenderer>(engine::Material::Create(*engine::Color::FromHex("#F2DDB0")));
     floor->transform()->setPosition({0, -0.3f, 0});
+    floor->AddComponent<engine::BoxCollider>()->setSize({16, 0.6f, 11});
     auto* rim = GameObject::Create("Rim");
     rim->AddComponent<engine::MeshFilter>(engine::Mesh::RoundedBox({17, 0.4f, 12}, 0.25f, 3));
     rim->AddComponent<engine::MeshRenderer>(engine::Material::Create(*engine::Color::FromHex("#C99A62")));

@@ -148,20 +148,21 @@ engine::GameObject* MakeBlock(const std::string& name, engine::Transform* parent
 }
 
 // A flat world-space text on the front of a podium step.
-void StepNumber(engine::Transform* step, float height, int place) {
+Canvas* StepNumber(engine::Transform* step, float height, int place) {
     auto* go = engine::GameObject::Create<RectTransform>("Number", step);
     auto* rt = static_cast<RectTransform*>(go->transform());
     rt->setSizeDelta({200, 200});
     rt->setLocalPosition({0, height * 0.5f, -0.76f});
-    rt->setLocalScale({0.0055f, 0.0055f, 0.0055f});
+    rt->setLocalScale({0.0034f, 0.0034f, 0.0034f});
     auto* canvas = go->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::WorldSpace;
-    canvas->sortingOrder = 19;
-    Text* t = UIFactory::CreateText("Text", rt, std::to_string(place), 150, uistyle::WHITE, TextAnchor::MiddleCenter,
+    canvas->sortingOrder = 21;  // over the menu canvas that shows the stage
+    Text* t = UIFactory::CreateText("Text", rt, std::to_string(place), 120, uistyle::WHITE, TextAnchor::MiddleCenter,
                                     FontStyle::Bold);
     t->rectTransform()->StretchToParent();
     t->setHorizontalOverflow(HorizontalWrapMode::Overflow);
     t->setVerticalOverflow(VerticalWrapMode::Overflow);
+    return canvas;
 }
 
 }  // namespace
@@ -231,7 +232,7 @@ MenuTemplate GameMenuPrefab() {
 MenuTemplate PauseMenuPrefab() {
     return uistyle::MenuPrefab<PauseMenu>("PauseMenu", [](PauseMenu* m, engine::Transform* root) {
         uistyle::MakeDim(root);
-        Image* panel = uistyle::MakePanel("Panel", root, uistyle::WHITE, {0.5f, 0.5f}, {0, -10}, {780, 800}, 12.0f);
+        Image* panel = uistyle::MakePanel("Panel", root, uistyle::WHITE, {0.5f, 0.5f}, {0, -10}, {760, 700}, 12.0f);
         engine::Transform* face = panel->transform()->Find("Face");
         // A violet ribbon for the title that overhangs the card's top.
         Image* ribbon = uistyle::MakePanel("Ribbon", face, uistyle::PURPLE, {0.5f, 1}, {0, 0}, {560, 140}, 8.0f);
@@ -239,13 +240,13 @@ MenuTemplate PauseMenuPrefab() {
         (void)title;
         // Four seat dots under the ribbon: it is everyone's pause.
         for (int i = 0; i < 4; ++i)
-            RoundImage("Seat" + std::to_string(i + 1), face, SEATS[i], {0.5f, 1}, {-105.0f + 70.0f * i, -128}, {44, 44});
-        m->_continueBtn = uistyle::MakeButton("ContinueBtn", face, "strContinue", uistyle::ORANGE, {0.5f, 1}, {0, -270},
-                                              {560, 140}, 56);
-        m->_replayBtn = uistyle::MakeButton("ReplayBtn", face, "strReplay", uistyle::PURPLE, {0.5f, 1}, {0, -440},
-                                            {560, 130});
-        m->_menuBtn = uistyle::MakeButton("MenuBtn", face, "strMenu", uistyle::INDIGO, {0.5f, 1}, {0, -600},
-                                          {560, 130});
+            RoundImage("Seat" + std::to_string(i + 1), face, SEATS[i], {0.5f, 1}, {-105.0f + 70.0f * i, -118}, {44, 44});
+        m->_continueBtn = uistyle::MakeButton("ContinueBtn", face, "strContinue", uistyle::ORANGE, {0.5f, 1}, {0, -245},
+                                              {540, 136}, 56);
+        m->_replayBtn = uistyle::MakeButton("ReplayBtn", face, "strReplay", uistyle::PURPLE, {0.5f, 1}, {0, -405},
+                                            {540, 124});
+        m->_menuBtn = uistyle::MakeButton("MenuBtn", face, "strMenu", uistyle::INDIGO, {0.5f, 1}, {0, -555},
+                                          {540, 124});
     });
 }
 
@@ -291,11 +292,12 @@ PodiumStage BuildPodium() {
         float x, height;
         Color color;
     };
+    std::vector<Canvas*> numbers;
     const Step steps[4] = {
         {0.0f, 1.15f, Color{1.00f, 0.82f, 0.25f, 1}},   // gold
         {-2.1f, 0.80f, Color{0.80f, 0.84f, 0.94f, 1}},  // silver
-        {2.1f, 0.55f, Color{0.93f, 0.58f, 0.35f, 1}},   // bronze
-        {4.2f, 0.30f, Color{0.60f, 0.56f, 0.90f, 1}},
+        {2.1f, 0.62f, Color{0.93f, 0.58f, 0.35f, 1}},   // bronze
+        {4.2f, 0.44f, Color{0.60f, 0.56f, 0.90f, 1}},
     };
     for (int i = 0; i < 4; ++i) {
         const Step& s = steps[i];
@@ -305,7 +307,7 @@ PodiumStage BuildPodium() {
         // Steps are scaled in height only; the number and place sit on an unscaled holder.
         auto* holder = engine::GameObject::Create("Place" + std::to_string(i + 1) + "Holder", tr);
         holder->transform()->setLocalPosition({s.x, 0, 0});
-        StepNumber(holder->transform(), s.height, i + 1);
+        numbers.push_back(StepNumber(holder->transform(), s.height, i + 1));
         auto* place = engine::GameObject::Create("Place" + std::to_string(i + 1), holder->transform());
         place->transform()->setLocalPosition({0, s.height, 0});
         stage.places.push_back(place->transform());
@@ -327,10 +329,12 @@ PodiumStage BuildPodium() {
     cam->clearFlags = engine::CameraClearFlags::SolidColor;
     cam->backgroundColor = Color{0.36f, 0.28f, 0.70f, 1};
     auto* fit = camGo->AddComponent<StageCameraFit>();
-    fit->_target = STAGE_ORIGIN + Vector3{1.05f, 1.55f, 0.0f};
-    fit->_halfWidth = 5.6f;
-    fit->_minDistance = 11.0f;
+    // The stage keeps to the middle 60% of the screen's width, between the score and reward cards.
+    fit->_target = STAGE_ORIGIN + Vector3{1.0f, 1.9f, 0.0f};
+    fit->_halfWidth = 7.6f;
+    fit->_halfHeight = 3.9f;
     stage.camera = cam;
+    for (Canvas* c : numbers) c->worldCamera = cam;
 
     root->SetActive(false);
     return stage;
@@ -352,12 +356,12 @@ MenuTemplate EndGameMenuPrefab(const PodiumStage& stage) {
         m->_loseRuntimeAnimatorController = PodiumLoseController();
         m->_playerNameTMPPrefab = NameLabelPrefab();
 
-        // Title ribbon.
-        Image* ribbon = uistyle::MakePanel("Ribbon", root, uistyle::ORANGE, {0.5f, 1}, {0, -92}, {640, 132}, 10.0f);
+        // Title ribbon, top left: the coin bar takes the top right.
+        Image* ribbon = uistyle::MakePanel("Ribbon", root, uistyle::ORANGE, {0, 1}, {340, -88}, {580, 124}, 10.0f);
         uistyle::MakeLabel("Title", ribbon->transform()->Find("Face"), "strResults", uistyle::TITLE_SIZE);
 
-        // Score column at the left.
-        Image* scores = uistyle::MakePanel("EndGameScores", root, uistyle::PILL, {0, 0.5f}, {190, 60}, {260, 420}, 0.0f);
+        // Score card at the left, reward card at the right, the podium between them.
+        Image* scores = uistyle::MakePanel("EndGameScores", root, uistyle::PILL, {0, 0.5f}, {190, -10}, {260, 420}, 0.0f);
         scores->raycastTarget = false;
         auto* column = scores->gameObject()->AddComponent<EndGameScores>();
         Text* head = uistyle::MakeLabel("ScoreTitle", scores->transform(), "strScore", uistyle::SMALL_SIZE + 6);
@@ -374,23 +378,22 @@ MenuTemplate EndGameMenuPrefab(const PodiumStage& stage) {
         }
         m->_endGameScores = column;
 
-        // Reward: a coin and the amount, big.
-        Image* reward = uistyle::MakePanel("Reward", root, uistyle::PILL, {0.5f, 0}, {0, 282}, {470, 128}, 0.0f);
-        reward->setCornerRoundness(0.5f);
-        if (auto* f = reward->transform()->Find("Face")) f->gameObject()->GetComponent<Image>()->setCornerRoundness(0.5f);
+        Image* reward = uistyle::MakePanel("Reward", root, uistyle::PILL, {1, 0.5f}, {-200, -10}, {300, 340}, 0.0f);
         reward->raycastTarget = false;
-        uistyle::MakeResourceIcon("CoinIcon", reward->transform(), "coin", {0, 0.5f}, {70, 4}, {124, 124});
-        Text* coins = UIFactory::CreateText("CoinsText", reward->transform(), "0", 84, uistyle::COIN, TextAnchor::MiddleCenter,
+        Text* rewardLabel = uistyle::MakeLabel("RewardLabel", reward->transform(), "strReward", uistyle::SMALL_SIZE + 6);
+        rewardLabel->rectTransform()->SetAnchors({0, 1}, {1, 1});
+        rewardLabel->rectTransform()->setSizeDelta({0, 70});
+        rewardLabel->rectTransform()->setAnchoredPosition({0, -40});
+        uistyle::MakeResourceIcon("CoinIcon", reward->transform(), "coin", {0.5f, 0.5f}, {0, 10}, {150, 150});
+        Text* coins = UIFactory::CreateText("CoinsText", reward->transform(), "0", 88, uistyle::COIN, TextAnchor::MiddleCenter,
                                             FontStyle::Bold);
-        coins->rectTransform()->StretchToParent();
-        coins->rectTransform()->setOffsetMin({130, 0});
-        coins->rectTransform()->setOffsetMax({-40, 0});
+        coins->rectTransform()->SetAnchors({0, 0}, {1, 0});
+        coins->rectTransform()->setPivot({0.5f, 0});
+        coins->rectTransform()->setSizeDelta({0, 110});
+        coins->rectTransform()->setAnchoredPosition({0, 14});
+        coins->setHorizontalOverflow(HorizontalWrapMode::Overflow);
         coins->raycastTarget = false;
         m->_coinsText = coins;
-        Text* rewardLabel = uistyle::MakeLabel("RewardLabel", reward->transform(), "strReward", uistyle::SMALL_SIZE);
-        rewardLabel->rectTransform()->SetAnchors({0, 1}, {1, 1});
-        rewardLabel->rectTransform()->setSizeDelta({0, 40});
-        rewardLabel->rectTransform()->setAnchoredPosition({0, 22});
 
         // Buttons: replay, collect, collect x3 (the video).
         m->_replayBtn = uistyle::MakeButton("ReplayBtn", root, "strReplay", uistyle::PURPLE, {0.5f, 0}, {-470, 108},

@@ -34,8 +34,7 @@ void StageCameraFit::Fit() {
     if (!cam || cam->orthographic) return;
     const float halfFov = cam->fieldOfView * 0.5f * 3.14159265f / 180.0f;
     const float aspect = std::max(0.1f, engine::Screen::aspect());
-    const float needed = _halfWidth / (std::tan(halfFov) * aspect);
-    const float distance = std::max(_minDistance, needed);
+    const float distance = std::max(_halfWidth / (std::tan(halfFov) * aspect), _halfHeight / std::tan(halfFov));
     engine::Vector3 back = transform()->forward() * -distance;
     transform()->setPosition(_target + back);
 }

@@ -24,13 +24,13 @@ private:
     void Fit();
 };
 
-// Moves a perspective camera back along its view until a stage of the given half width (around
-// its target point) fits the screen's width; never closer than the authored distance.
+// Moves a perspective camera back along its view until a stage of the given half width and half
+// height around its target point fits the screen, whatever its shape.
 class StageCameraFit : public engine::Component {
 public:
     engine::Vector3 _target;
     float _halfWidth = 5.0f;
-    float _minDistance = 8.0f;
+    float _halfHeight = 3.0f;
 
     void OnEnable() override { Fit(); }
     void LateUpdate() override { Fit(); }

@@ -42,6 +42,8 @@ void EndGameMenu::SetData(const MenuTable* data) {
         Log::E("EndGameMenu.SetData", "data is null or missing key 'Players'");
         return;
     }
+    // Bodies wake on an active stage, so their animators take the podium's animation sets.
+    if (_podium) _podium->SetActive(true);
     if (_endGameScores) _endGameScores->Init(*players, *miniGameData);
     for (std::size_t i = 0; i < players->size() && i < _placesSpawners.size(); ++i) {
         const Player* player = (*players)[i];
