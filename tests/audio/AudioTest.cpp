@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -325,6 +326,46 @@ TEST(HapticsTest, KindsScaleAndNothingHappensWithoutPads) {
     }
     EXPECT_EQ(Haptics::requestCount(), before + 10);
     EXPECT_EQ(Haptics::rumbleCount(), rumbles);
+}
+
+// A connected pad (a virtual one here) feels each kind as a rumble of that kind's strength.
+TEST(HapticsTest, KindsBecomeRumbleOnAConnectedPad) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    struct Felt { int calls = 0; Uint16 low = 0, high = 0; } felt;
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    desc.userdata = &felt;
+    desc.Rumble = [](void* user, Uint16 low, Uint16 high) {
+        auto* f = static_cast<Felt*>(user);
+        ++f->calls;
+        f->low = low;
+        f->high = high;
+        return 0;
+    };
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(device));
+
+    const int rumbles = Haptics::rumbleCount();
+    Haptics::Vibrate(HapticFeedback::Heavy);
+    EXPECT_EQ(Haptics::rumbleCount(), rumbles + 1);
+    ASSERT_EQ(felt.calls, 1);
+    const auto heavy = Haptics::PatternFor(HapticFeedback::Heavy);
+    EXPECT_NEAR(felt.low, heavy.lowFrequency * 65535.0f, 1.0f);
+    EXPECT_NEAR(felt.high, heavy.highFrequency * 65535.0f, 1.0f);
+    Haptics::Vibrate(HapticFeedback::Light);
+    EXPECT_LT(felt.high, heavy.highFrequency * 65535.0f) << "a light tap is weaker than a heavy one";
+
+    // Unplugged while the game runs.
+    SDL_JoystickDetachVirtual(device);
+    Haptics::Vibrate(HapticFeedback::Heavy);
+    EXPECT_EQ(Haptics::rumbleCount(), rumbles + 2) << "no pad, no rumble";
+    Haptics::Shutdown();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace

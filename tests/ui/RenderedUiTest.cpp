@@ -1,5 +1,7 @@
 // Drawing through the render server: a finished-looking panel to PNG, and scripted runs that tap
 // a button and take a screenshot.
+#include <SDL.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -247,6 +249,46 @@ TEST_F(RenderedUiTest, LitSceneUnderAUiPanelRendersToPng) {
     EXPECT_NEAR(again.r, 0xFF, 8);
     EXPECT_NEAR(again.g, 0x8A, 12);
     RenderSettings::Reset();
+}
+
+// A pad plugged in while the game runs reaches the game through the platform's event queue:
+// connection, stick (up reads positive), button press for one frame, removal.
+TEST_F(RenderedUiTest, PadEventsArriveThroughThePlatformQueue) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "no platform video, no event queue";
+    Frame();  // opens the pad subsystem
+    ASSERT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
+    // The hidden headless window never has focus, and pads only talk to a focused one.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = "test pad";
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* joy = SDL_JoystickOpen(device);
+    ASSERT_NE(joy, nullptr);
+    Frame();
+    ASSERT_EQ(Input::gamepadCount(), 1);
+
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_A, 1);
+    Frame();
+    EXPECT_NEAR(Input::GetGamepadAxis(0, GamepadAxis::LeftY), 1.0f, 1e-3f);
+    EXPECT_TRUE(Input::GetGamepadButtonDown(0, GamepadButton::A));
+    Frame();
+    EXPECT_FALSE(Input::GetGamepadButtonDown(0, GamepadButton::A));
+    EXPECT_TRUE(Input::GetGamepadButton(0, GamepadButton::A));
+
+    SDL_JoystickClose(joy);
+    SDL_JoystickDetachVirtual(device);
+    Frame();
+    EXPECT_EQ(Input::gamepadCount(), 0);
+    EXPECT_EQ(Input::GetGamepadAxis(0, GamepadAxis::LeftY), 0.0f);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
 }
 
 class ScriptRunnerTest : public RenderedUiTest {
