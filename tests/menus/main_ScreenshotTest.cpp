@@ -56,3 +56,23 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MenuScreenshots,
                          });
 
 }  // namespace menus_test
+
+namespace menus_test {
+
+// The longest words of the other languages on the narrowest shape.
+TEST_F(MenuSceneFixture, OtherLanguagesFitTheNarrowestScreen) {
+    if (!Window::hasGL()) GTEST_SKIP() << "no GL context";
+    using org::quorvel::framework::SystemLanguage;
+    using org::quorvel::framework::services::ServiceLocalization;
+    for (auto [language, code] : {std::pair{SystemLanguage::Russian, "ru"}, std::pair{SystemLanguage::German, "de"}}) {
+        ServiceLocalization::Instance().ChangeLanguage(language);
+        MenusController* c = LoadMain(1024, 768);
+        Seconds(0.6f);
+        EXPECT_TRUE(SaveShot(std::string("main_menu_") + code));
+        c->Show<SelectMiniGameMenu234>();
+        Seconds(0.6f);
+        EXPECT_TRUE(SaveShot(std::string("select_mini_game_") + code));
+    }
+}
+
+}  // namespace menus_test

@@ -122,6 +122,9 @@ MenuTemplate MainMenuLayout() {
         if (Text* label = ButtonText(party)) {
             label->rectTransform()->setOffsetMin({20, 104});
             label->rectTransform()->setOffsetMax({-20, -12});
+            label->setResizeTextForBestFit(true);
+            label->resizeTextMinSize = 48;
+            label->resizeTextMaxSize = 96;
         }
         Text* sub = uistyle::MakeLabel("PlayersText", face, "strPlayers234", 36, WithAlpha(uistyle::WHITE, 0.92f));
         sub->rectTransform()->setOffsetMin({20, 62});
@@ -402,7 +405,7 @@ engine::Prefab MiniGameCellPrefab() {
         cell->_previewImage = picture;
 
         Text* title = uistyle::MakeLabel("TitleText", face, "", 34, uistyle::TEXT_DARK, TextAnchor::MiddleLeft);
-        uistyle::SetInsets(title->rectTransform(), 20, 8, 76, CELL_SIZE.y - 88);
+        uistyle::SetInsets(title->rectTransform(), 18, 8, 14, CELL_SIZE.y - 88);
         title->setResizeTextForBestFit(true);
         title->resizeTextMinSize = 20;
         title->resizeTextMaxSize = 34;
@@ -416,7 +419,7 @@ engine::Prefab MiniGameCellPrefab() {
             auto* crt = chip->rectTransform();
             crt->SetAnchors({1, 0}, {1, 0});
             crt->setSizeDelta({56, 56});
-            crt->setAnchoredPosition({-42, 42});
+            crt->setAnchoredPosition({-40, 110});
             uistyle::MakeIcon("Icon", crt, std::move(icon), {0.5f, 0.5f}, {0, 0}, {36, 36});
             return chip->gameObject();
         };

@@ -170,6 +170,7 @@ void Text::LayoutAt(int size, float maxWidth, Layout& L) {
     if (!bold_) bold_ = Font::DefaultBold();
     float scale = RasterScale();
     L.fontSize = size;
+    L.brokeWord = false;
     L.pixelSize = std::max(1, static_cast<int>(std::lround(size * scale)));
     L.unitsPerPixel = static_cast<float>(size) / L.pixelSize;
     float upp = L.unitsPerPixel;
@@ -219,6 +220,7 @@ void Text::LayoutAt(int size, float maxWidth, Layout& L) {
             } else {
                 line.count = i - line.first;
                 endLine(i);
+                L.brokeWord = true;
             }
         }
         if (ch.cp == U' ') lastSpace = i;
@@ -258,7 +260,8 @@ Text::Layout& Text::CurrentLayout() {
             float h = layout_.lines.size() * layout_.lineHeight;
             float w = 0.0f;
             for (const Line& ln : layout_.lines) w = std::max(w, ln.width);
-            if (h <= r.height + 0.01f && w <= r.width + 0.01f) { best = mid; lo = mid + 1; }
+            // A size that splits a word counts as too big while a smaller one keeps words whole.
+            if (h <= r.height + 0.01f && w <= r.width + 0.01f && !layout_.brokeWord) { best = mid; lo = mid + 1; }
             else hi = mid - 1;
         }
         LayoutAt(best, maxW, layout_);

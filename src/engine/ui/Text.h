@@ -94,6 +94,7 @@ private:
         int fontSize = 0;
         float unitsPerPixel = 1.0f;
         float top = 0.0f;  // first line's top after alignment
+        bool brokeWord = false;  // a word too long for the width was split
     };
     void Changed();
     float RasterScale() const;
