@@ -117,6 +117,14 @@ TEST_F(WavesTest, BallsThatMissFlyOnUntilTheWallAndVanish) {
     }
     EXPECT_FALSE(ref) << "the ball vanished";
     EXPECT_GT(lastDistance, 11.5f) << "at the rim, not on the way";
+    // It pops where it burst, and the pop clears itself away.
+    GameObject* burst = GameObject::Find("Burst");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_GT(std::sqrt(burst->transform()->position().x * burst->transform()->position().x +
+                        burst->transform()->position().z * burst->transform()->position().z),
+              11.5f);
+    RunSeconds(0.5f);
+    EXPECT_EQ(GameObject::Find("Burst"), nullptr);
 }
 
 TEST_F(WavesTest, TheEndOfTheGameHidesTheWaveAndStopsTheSpawner) {
@@ -133,6 +141,82 @@ TEST_F(WavesTest, TheEndOfTheGameHidesTheWaveAndStopsTheSpawner) {
     int active = 0;
     for (auto* c : AllCannons(spawner)) active += c->gameObject()->activeInHierarchy() ? 1 : 0;
     EXPECT_EQ(active, 0);
+}
+
+TEST_F(WavesTest, ABallVanishesAtItsFirstTouchOfAnything) {
+    using content::cannons::BulletTemplate;
+    using content::cannons::MUZZLE_HEIGHT;
+    struct Case {
+        const char* name;
+        Vector3 from, direction;
+        std::function<Ref<Bullet>()> obstacle;  // built before the ball flies; a second ball, if any
+    } cases[] = {
+        {"the rim wall", {0, MUZZLE_HEIGHT, 9.0f}, {0, 0, 1}, [] { return Ref<Bullet>(); }},
+        {"a risen cannon", {-3.0f, MUZZLE_HEIGHT, 0}, {1, 0, 0},
+         [this] {
+             Cannon* c = content::cannons::CannonTemplate().Instantiate({0, 0, 0}, Quaternion::identity())->GetComponent<Cannon>();
+             c->_bulletPrefab = Prefab();  // it shows, but keeps its own ball out of this
+             RunSeconds(content::cannons::SHOW_SECONDS + 0.1f);
+             return Ref<Bullet>();
+         }},
+        {"another ball", {-3.0f, MUZZLE_HEIGHT, 0}, {1, 0, 0},
+         [] {
+             auto* b = BulletTemplate().Instantiate({3.0f, MUZZLE_HEIGHT, 0}, Quaternion::identity())->GetComponent<Bullet>();
+             b->Init({-1, 0, 0});
+             return Ref<Bullet>(b);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        LoadMatch(0, CannonsRecord(false));  // the arena without waves
+        Ref<Bullet> other = c.obstacle();
+        auto* ball = BulletTemplate().Instantiate(c.from, Quaternion::identity())->GetComponent<Bullet>();
+        ball->Init(c.direction);
+        Ref<Bullet> ref(ball);
+        Run(2);
+        EXPECT_TRUE(ref) << "untouched at the start";
+        RunSeconds(2.0f);
+        EXPECT_FALSE(ref);
+        EXPECT_FALSE(other);
+        TearDown();
+    }
+}
+
+TEST_F(WavesTest, ShowBringsAPooledCannonBackToFireAgain) {
+    StartEmpty();
+    RunSeconds(4.0f);  // wave 1 has come and gone
+    Cannon* cannon = nullptr;
+    for (auto* c : AllCannons(spawner))
+        if (!c->gameObject()->activeSelf()) cannon = c;
+    ASSERT_NE(cannon, nullptr);
+    spawner->Stop();
+    RunSeconds(6.0f);
+    ASSERT_TRUE(LiveBullets().empty());
+    cannon->Show();
+    EXPECT_TRUE(cannon->gameObject()->activeSelf());
+    RunSeconds(content::cannons::SHOW_SECONDS + Cannon::SHOOT_DELAY + 0.1f);
+    EXPECT_EQ(LiveBullets().size(), 1u);
+    cannon->Hide();
+    RunSeconds(content::cannons::HIDE_SECONDS + 0.1f);
+    EXPECT_FALSE(cannon->gameObject()->activeSelf());
+}
+
+TEST_F(WavesTest, ACannonWithoutItsBallTemplateLogsAndFiresNothing) {
+    std::vector<std::string> errors;
+    Callback<void(std::string_view, std::string_view, LogKind)> hook(
+        [&](std::string_view text, std::string_view, LogKind kind) {
+            if (kind == LogKind::Error) errors.emplace_back(text);
+        });
+    Application::logMessageReceived.Add(hook);
+    StartEmpty();
+    Run(1);
+    for (auto* c : AllCannons(spawner)) c->_bulletPrefab = Prefab();
+    RunSeconds(2.0f);
+    Application::logMessageReceived.Remove(hook);
+    EXPECT_TRUE(LiveBullets().empty());
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("Cannon.Shoot"), std::string::npos);
 }
 
 }  // namespace

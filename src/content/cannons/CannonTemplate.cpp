@@ -1,4 +1,5 @@
 // The toy cannon and its ball.
+#include "content/cannons/BallBurst.h"
 #include "content/cannons/CannonsContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -27,9 +28,11 @@ struct Looks {
     std::shared_ptr<Material> hub = Material::Create(Hex("#FFFFFF"));
     std::shared_ptr<Material> hatch = Material::Create(Color(0.17f, 0.16f, 0.36f, 0.45f), "Toon/Transparent");
     std::shared_ptr<Material> ball = Material::Create(Hex("#2B2A5C"));
+    std::shared_ptr<Material> bore = Material::Create(Hex("#121130"));
     std::shared_ptr<Material> shine = Material::Create(Hex("#FFFFFF"));
     std::shared_ptr<Mesh> barrelMesh = Mesh::Cylinder(0.27f, 1.25f, 20);
     std::shared_ptr<Mesh> muzzleMesh = Mesh::Cylinder(0.34f, 0.16f, 20);
+    std::shared_ptr<Mesh> boreMesh = Mesh::Cylinder(0.2f, 0.02f, 16);
     std::shared_ptr<Mesh> bandMesh = Mesh::Cylinder(0.3f, 0.1f, 20);
     std::shared_ptr<Mesh> capMesh = Mesh::Sphere(0.27f, 16, 10);
     std::shared_ptr<Mesh> knobMesh = Mesh::Sphere(0.12f, 10, 8);
@@ -91,6 +94,7 @@ GameObject* BuildCannon(Transform* parent) {
     Transform* br = barrel->transform();
     Visual(br, "Tube", k.barrelMesh, k.barrel, {0, 0, 0}, {0, 0, 90});
     Visual(br, "Muzzle", k.muzzleMesh, k.barrel, {-0.62f, 0, 0}, {0, 0, 90});
+    Visual(br, "Bore", k.boreMesh, k.bore, {-0.705f, 0, 0}, {0, 0, 90});
     Visual(br, "Band", k.bandMesh, k.band, {-0.4f, 0, 0}, {0, 0, 90});
     Visual(br, "Band2", k.bandMesh, k.band, {0.25f, 0, 0}, {0, 0, 90});
     Visual(br, "Cap", k.capMesh, k.barrel, {0.62f, 0, 0});
@@ -113,7 +117,7 @@ GameObject* BuildBullet(Transform* parent) {
     rb->setFreezeRotation(true);
     auto* sphere = root->AddComponent<SphereCollider>();
     sphere->setRadius(BALL_RADIUS);
-    root->AddComponent<Bullet>();
+    root->AddComponent<Bullet>()->_burstPrefab = BallBurstTemplate();
     root->AddComponent<MeshFilter>(k.ballMesh);
     root->AddComponent<MeshRenderer>(k.ball);
     Visual(root->transform(), "Shine", k.shineMesh, k.shine, {-0.12f, 0.17f, -0.16f});

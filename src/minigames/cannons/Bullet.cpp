@@ -18,6 +18,10 @@ void Bullet::FixedUpdate() {
     else transform()->setPosition(transform()->position() + step);
 }
 
-void Bullet::OnCollisionEnter(const Collision&) { Object::Destroy(gameObject()); }
+void Bullet::OnCollisionEnter(const Collision&) {
+    if (gameObject()->destroyRequested()) return;  // two touches in one step burst it once
+    if (_burstPrefab) _burstPrefab.Instantiate(transform()->position(), Quaternion::identity());
+    Object::Destroy(gameObject());
+}
 
 }  // namespace MiniGame::Cannons

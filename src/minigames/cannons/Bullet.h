@@ -1,6 +1,7 @@
 #pragma once
 // A cannon's slow ball: slides a fixed distance per physics step and vanishes at its first touch.
 #include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ class Bullet : public engine::Component {
 public:
     float _speed = 5.0f;
     engine::Vector3 _direction;
+    // Authored, may be empty: shown where the ball bursts.
+    engine::Prefab _burstPrefab;
 
     void Init(engine::Vector3 direction);
     void FixedUpdate() override;
