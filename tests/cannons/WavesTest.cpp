@@ -127,6 +127,17 @@ TEST_F(WavesTest, BallsThatMissFlyOnUntilTheWallAndVanish) {
     EXPECT_EQ(GameObject::Find("Burst"), nullptr);
 }
 
+TEST_F(WavesTest, AGameEndingBetweenRiseAndShotFiresNoMoreBalls) {
+    StartMatch(2, CannonsRecord(false));
+    // Risen at 1.1 s, the shot due at 1.6 s.
+    RunSeconds(0.5f + content::cannons::SHOW_SECONDS + 0.2f);
+    ASSERT_EQ(spawner->SpawnCannons().size(), 1u);
+    Checker().PlayerToFinished("player1");
+    ASSERT_TRUE(Checker().IsEndGame());
+    RunSeconds(1.0f);
+    EXPECT_TRUE(LiveBullets().empty());
+}
+
 TEST_F(WavesTest, TheEndOfTheGameHidesTheWaveAndStopsTheSpawner) {
     StartMatch(2, CannonsRecord(false));
     RunSeconds(0.7f);

@@ -23,6 +23,8 @@ void Cannon::Show() {
 }
 
 void Cannon::Hide() {
+    // A sinking cannon keeps its ball: the end of the game must not fire one more.
+    CancelInvoke("Shoot");
     if (_animator) _animator->SetTrigger("hide");
 }
 
