@@ -100,13 +100,20 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
 
-// The splash plays, the loader brings up "Main" (about 2.3 s of game time) and the menu stays up
-// for a few seconds more; the peak resident set covers the whole run, so it is an upper bound
+// The splash plays, the loader brings up "Main" (about 2.8 s of game time) and the menu stays up
+// for a few seconds more, drawn offscreen; the peak resident set covers the whole run, so it is an upper bound
 // for the menu itself.
 void BM_ResidentMemoryAtMainMenu(benchmark::State& state) {
     long peak = 0;
     for (auto _ : state) {
-        Child c = Spawn({"--headless", "--frames", "360", "--data-dir", DataDir().string()});
+        // A script keeps the headless run drawing, as a player's screen would.
+        const fs::path script = DataDir() / "menu.txt";
+        std::FILE* f = std::fopen(script.c_str(), "w");
+        if (f) {
+            std::fputs("wait 6\n", f);
+            std::fclose(f);
+        }
+        Child c = Spawn({"--script", script.string(), "--data-dir", DataDir().string()});
         peak = Reap(c);
         if (peak == 0) {
             state.SkipWithError("the executable failed");

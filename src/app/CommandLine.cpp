@@ -15,7 +15,7 @@ bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
 
 const char* Usage() {
     return "usage: cornerparty [options] [save show | save set-resource ID VALUE]\n"
-           "  --headless          run without a window (offscreen GL where rendering is needed)\n"
+           "  --headless          run without a window; draws offscreen only for --script\n"
            "  --frames N          run N frames of 1/60 s, then quit\n"
            "  --seed N            seed the shared random generator\n"
            "  --data-dir DIR      keep saved files and preferences under DIR\n"

@@ -123,9 +123,13 @@ bool Platform::Start(const Options& options) {
         if (quitAfterMatch) engine::Application::Quit();
     };
 
-    // Headless runs still get a real GL context (offscreen), so scripts can take screenshots;
-    // without one the renderer falls back to drawing nothing.
-    engine::RenderServer::Install(options.headless ? engine::WindowMode::Headless : engine::WindowMode::Windowed);
+    // Headless runs draw offscreen only where pixels are wanted: a script may take screenshots and
+    // the start-up benchmark waits for a drawn frame. Otherwise (matches, CI runs) the renderer
+    // draws nothing, which keeps a headless match far faster than real time.
+    const bool drawHeadless = !options.script.empty() || options.markFirstFrame;
+    engine::RenderServer::Install(!options.headless ? engine::WindowMode::Windowed
+                                  : drawHeadless    ? engine::WindowMode::Headless
+                                                    : engine::WindowMode::Null);
     engine::ui::UIServer::Install();  // after the renderer, so its overlay pass is drawn
     engine::InputServer::Install();
     engine::AudioServer::Install(engine::AudioMode::Device);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -212,4 +214,36 @@ TEST_F(Executable, PlayLoadsTheMiniGameBesideTheInGameMenus) {
     EXPECT_NE(compact.find(R"({"Id":"usersCount","Value":3})"), std::string::npos) << saved.out;
     EXPECT_NE(compact.find(R"({"Id":"playersCount","Value":0})"), std::string::npos) << saved.out;
     EXPECT_NE(compact.find(R"({"Id":"useBots","Value":0})"), std::string::npos) << saved.out;
+}
+
+TEST_F(Executable, AnAutoplayMatchReportsItsEndOnceAndQuits) {
+    const MiniGameData* game = nullptr;
+    const MiniGamesData catalogue = MiniGamesData::Load();
+    for (const MiniGameData& g : catalogue.MiniGames)
+        if (g.IsAvailable && HasScene(g.SceneName)) { game = &g; break; }
+    if (!game) GTEST_SKIP() << "no mini-game scene in this build yet";
+    // Matches start from the in-game menus' countdown; without it nothing starts.
+    const std::string args = "--headless --autoplay --seed 7 --players 3 --play " + game->Name;
+    const RunResult probe = Start(args + " --frames 600");
+    ASSERT_EQ(probe.code, 0) << probe.err;
+    if (ReadAll(dir_ / "data" / "org.quorvel.cornerparty" / "analytics.jsonl").find("start_mini_game") ==
+        std::string::npos)
+        GTEST_SKIP() << "nothing starts a match yet";
+
+    const RunResult r = Start(args + " --frames 30000");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> ends;
+    for (const auto& line : Lines(r.out))
+        if (line.rfind("match-end", 0) == 0) ends.push_back(line);
+    ASSERT_EQ(ends.size(), 1u) << r.out;
+    std::smatch m;
+    const std::regex form(R"(match-end game=(\S+) places=(\S+) scores=(\S+) seconds=([0-9]+\.[0-9]+))");
+    ASSERT_TRUE(std::regex_match(ends[0], m, form)) << ends[0];
+    EXPECT_EQ(m[1].str(), game->Name);
+    std::set<std::string> seats;
+    std::stringstream places(m[2].str());
+    for (std::string id; std::getline(places, id, ',');) seats.insert(id);
+    EXPECT_EQ(seats, (std::set<std::string>{"player1", "player2", "player3"})) << ends[0];
+    EXPECT_EQ(std::count(m[3].str().begin(), m[3].str().end(), ','), 2) << ends[0];
+    EXPECT_GT(std::stod(m[4].str()), 0.0);
 }
