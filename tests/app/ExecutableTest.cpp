@@ -216,34 +216,35 @@ TEST_F(Executable, PlayLoadsTheMiniGameBesideTheInGameMenus) {
     EXPECT_NE(compact.find(R"({"Id":"useBots","Value":0})"), std::string::npos) << saved.out;
 }
 
-TEST_F(Executable, AnAutoplayMatchReportsItsEndOnceAndQuits) {
-    const MiniGameData* game = nullptr;
+TEST_F(Executable, AutoplayMatchesReportTheirEndOnceAndQuit) {
+    std::vector<const MiniGameData*> games;
     const MiniGamesData catalogue = MiniGamesData::Load();
     for (const MiniGameData& g : catalogue.MiniGames)
-        if (g.IsAvailable && HasScene(g.SceneName)) { game = &g; break; }
-    if (!game) GTEST_SKIP() << "no mini-game scene in this build yet";
-    // Matches start from the in-game menus' countdown; without it nothing starts.
-    const std::string args = "--headless --autoplay --seed 7 --players 3 --play " + game->Name;
-    const RunResult probe = Start(args + " --frames 600");
-    ASSERT_EQ(probe.code, 0) << probe.err;
-    if (ReadAll(dir_ / "data" / "org.quorvel.cornerparty" / "analytics.jsonl").find("start_mini_game") ==
-        std::string::npos)
-        GTEST_SKIP() << "nothing starts a match yet";
-
-    const RunResult r = Start(args + " --frames 30000");
-    ASSERT_EQ(r.code, 0) << r.err;
-    std::vector<std::string> ends;
-    for (const auto& line : Lines(r.out))
-        if (line.rfind("match-end", 0) == 0) ends.push_back(line);
-    ASSERT_EQ(ends.size(), 1u) << r.out;
-    std::smatch m;
+        if (g.IsAvailable && HasScene(g.SceneName)) games.push_back(&g);
+    if (games.empty()) GTEST_SKIP() << "no mini-game scene in this build yet";
     const std::regex form(R"(match-end game=(\S+) places=(\S+) scores=(\S+) seconds=([0-9]+\.[0-9]+))");
-    ASSERT_TRUE(std::regex_match(ends[0], m, form)) << ends[0];
-    EXPECT_EQ(m[1].str(), game->Name);
-    std::set<std::string> seats;
-    std::stringstream places(m[2].str());
-    for (std::string id; std::getline(places, id, ',');) seats.insert(id);
-    EXPECT_EQ(seats, (std::set<std::string>{"player1", "player2", "player3"})) << ends[0];
-    EXPECT_EQ(std::count(m[3].str().begin(), m[3].str().end(), ','), 2) << ends[0];
-    EXPECT_GT(std::stod(m[4].str()), 0.0);
+    for (const MiniGameData* game : games)
+        for (int players = 2; players <= 4; ++players) {
+            SCOPED_TRACE(game->Name + " with " + std::to_string(players));
+            // The in-game menus' countdown starts the match; the frame limit is far beyond any match,
+            // so the run ends by quitting after the report.
+            const RunResult r = Start("--headless --autoplay --seed 7 --frames 100000 --players " +
+                                      std::to_string(players) + " --play " + game->Name);
+            ASSERT_EQ(r.code, 0) << r.err;
+            std::vector<std::string> ends;
+            for (const auto& line : Lines(r.out))
+                if (line.rfind("match-end", 0) == 0) ends.push_back(line);
+            ASSERT_EQ(ends.size(), 1u) << r.out;
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(ends[0], m, form)) << ends[0];
+            EXPECT_EQ(m[1].str(), game->Name);
+            std::set<std::string> seats, expected;
+            std::stringstream places(m[2].str());
+            for (std::string id; std::getline(places, id, ',');) seats.insert(id);
+            for (int i = 1; i <= players; ++i) expected.insert("player" + std::to_string(i));
+            EXPECT_EQ(seats, expected) << ends[0];
+            const std::string scores = m[3].str();
+            EXPECT_EQ(std::count(scores.begin(), scores.end(), ','), players - 1) << ends[0];
+            EXPECT_GT(std::stod(m[4].str()), 0.0);
+        }
 }
