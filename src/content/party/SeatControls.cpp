@@ -1,5 +1,6 @@
 #include "content/party/SeatControls.h"
 
+#include "content/party/TextShadow.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -31,6 +32,7 @@ const Seat kSeats[] = {
     {"player4", {0, 1}, 180.0f, {Key::T, Key::G, Key::F, Key::H, Key::R}},
 };
 constexpr Vector2 kBlockSize{620.0f, 400.0f};
+constexpr Color kInk{0x2B / 255.0f, 0x2A / 255.0f, 0x5C / 255.0f, 0.45f};  // soft shadows and empty marks
 
 RectTransform* Rect(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
 
@@ -87,12 +89,13 @@ GameObject* BuildBlock(const Seat& seat, int index, Transform* parent) {
     GameObject* discGo = Node("Disc", joy->transform(), {0, 0}, {300, 300});
     discGo->AddComponent<ui::CanvasGroup>()->alpha = 0.55f;
     auto* disc = Disc(discGo, Color::white());
-    GameObject* ring = Node("Ring", joy->transform(), {0, 0}, {120, 120});
-    auto* ringImg = Disc(ring, Color::white());
+    GameObject* ring = Node("Ring", joy->transform(), {0, 0}, {200, 200});
+    Disc(ring, Color::white());
     ring->AddComponent<ui::CanvasGroup>()->alpha = 0.35f;
     GameObject* knob = Node("Knob", joy->transform(), {0, 0}, {120, 120});
     Disc(knob, Color::white());
-    joystick->_images = {disc, ringImg};
+    // The inner ring stays pale: it marks the third of the radius that already gives full speed.
+    joystick->_images = {disc};
     joystick->_centerRt = knob->transform();
     control->_joystick = joystick;
 
@@ -112,11 +115,18 @@ GameObject* BuildBlock(const Seat& seat, int index, Transform* parent) {
     control->_livesView = lives;
     livesGo->SetActive(false);
 
+    // The score sits over the arena's light floor: a dark copy just behind keeps it readable.
+    GameObject* shadowGo = Node("ScoreShadow", root->transform(), {inwardX * 150.0f + 4.0f, -16.0f}, {260, 150});
+    ui::Text* shadow = Label(shadowGo, "0", 110, kInk);
     GameObject* scoreGo = Node("Score", root->transform(), {inwardX * 150.0f, -10.0f}, {260, 150});
     control->_scoreBigText = Label(scoreGo, "0", 110, Color::white());
     GameObject* scoreSymbol = Node("Symbol", scoreGo->transform(), {0, -95.0f}, {60, 60});
-    Label(scoreSymbol, SeatSymbolGlyph(seat.id), 40, Color::white());
+    Label(scoreSymbol, SeatSymbolGlyph(seat.id), 40, Color(kInk.r, kInk.g, kInk.b, 0.75f));
     scoreGo->SetActive(false);
+    shadowGo->SetActive(false);
+    auto* follow = root->AddComponent<TextShadow>();
+    follow->_source = control->_scoreBigText;
+    follow->_shadow = shadow;
     return root;
 }
 
@@ -138,7 +148,7 @@ GameObject* BuildLifeIcon(Transform* parent) {
     GameObject* full = Node("Full", go->transform(), {0, 0}, {48, 48});
     Label(full, "\u2665", 44, Color::FromHex("#FF5A7A").value_or(Color::red()));
     GameObject* empty = Node("Empty", go->transform(), {0, 0}, {48, 48});
-    Label(empty, "\u2661", 44, Color(1, 1, 1, 0.6f));
+    Label(empty, "\u2661", 44, Color(kInk.r, kInk.g, kInk.b, 0.55f));
     empty->SetActive(false);
     auto* animator = go->AddComponent<Animator>();
     static const auto ctrl = [] {

@@ -1,0 +1,22 @@
+#pragma once
+// A plain arena for mini-games without props of their own: the three-quarter camera and sun, a
+// pastel floor with a low rim on a grass field, and the four seats' spawn points.
+namespace engine {
+class Transform;
+}
+class PlayersSpawner;
+
+namespace content::party {
+
+// Half the side of the square floor's play space, inside the rim.
+inline constexpr float ARENA_SHELL_HALF_SIZE = 5.5f;
+
+// Camera "Main Camera" (south of the arena looking north, so a stick's up walks away from the
+// near seats), "Sun", and "Arena" (floor on layer "Ground", rim wall).
+void BuildArenaShell();
+
+// "PlayersSpawner" below parent with "Spawn1".."Spawn4" by the seats' corners: near left, near
+// right, far right, far left.
+PlayersSpawner* BuildArenaSpawner(engine::Transform* parent);
+
+}  // namespace content::party
