@@ -12,6 +12,8 @@
 #include "party/GameplayPlayerData.h"
 #include "menus/ingame/EndGameMenu.h"
 #include "menus/ingame/GameMenu.h"
+#include "menus/ingame/IncLevelMenu.h"
+#include "menus/ingame/XpMenu.h"
 #include "menus/ingame/PauseMenu.h"
 
 namespace ingame_test {
@@ -94,6 +96,25 @@ TEST_P(InGameScreens, CountdownPauseAndResults) {
     Menu<EndGameMenu>()->_menuBtn->onClick.Invoke();
     RunSeconds(0.55f);
     Shot("results_collect_" + size);
+}
+
+// The experience bar on the main menu, icons flying in, then the level-up popup over the menu.
+TEST_P(InGameScreens, ExperienceBarAndLevelUp) {
+    const std::string size = std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second);
+    SceneManager::LoadScene(0);
+    ASSERT_TRUE(RunUntilActive("Main"));
+    auto& user = UserDataController::Instance();
+    user.SetResource(Constants::RES_XP, 12);
+    RunSeconds(0.6f);
+    auto* xp = MenusController::Instance()->GetLinkMenu<XpMenu>();
+    ASSERT_NE(xp, nullptr);
+    user.ChangeResource(Constants::RES_XP, 18, xp->_fakeTestTransform);
+    RunSeconds(0.5f);
+    Shot("xp_flying_" + size);
+    RunSeconds(0.9f);
+    ASSERT_TRUE(MenusController::Instance()->IsShow<IncLevelMenu>());
+    RunSeconds(0.8f);
+    Shot("level_up_" + size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, InGameScreens,

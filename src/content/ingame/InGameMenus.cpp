@@ -467,6 +467,11 @@ MenuTemplate IncLevelMenuPrefab() {
     });
 }
 
+void AddMainSceneMenus(MenusData& data) {
+    data.LinkMenusPrefabs.push_back(XpMenuPrefab());
+    data.MenusPrefabs.push_back(IncLevelMenuPrefab());
+}
+
 std::shared_ptr<MenusData> MenuInGameCatalogue(const PodiumStage& stage) {
     auto data = std::make_shared<MenusData>();
     data->StartMenu = GameMenuPrefab();

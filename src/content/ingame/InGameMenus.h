@@ -43,6 +43,9 @@ std::shared_ptr<engine::AnimatorController> CountdownController();
 std::shared_ptr<engine::AnimatorController> PodiumWinController();
 std::shared_ptr<engine::AnimatorController> PodiumLoseController();
 
+// The main menu scene's share: the experience bar (a link menu) and the level-up popup.
+void AddMainSceneMenus(MenusData& data);
+
 // "MenuInGame": GameMenu first, then the pause and results screens; the coin bar as link menu.
 std::shared_ptr<MenusData> MenuInGameCatalogue(const PodiumStage& stage);
 

@@ -25,9 +25,7 @@
 #include "menus/main/SelectMiniGameMenu.h"
 #include "menus/main/TournamentButtonsMenu.h"
 #include "menus/resources/ResourceSprites.h"
-#if __has_include("content/menus/InGameMenus.h")
-#include "content/menus/InGameMenus.h"
-#endif
+#include "content/ingame/InGameMenus.h"
 
 using namespace engine::ui;
 using engine::Color;
@@ -468,9 +466,7 @@ std::shared_ptr<MenusData> MainMenusData() {
         d->MenusPrefabs = {d->StartMenu, SelectMiniGameMenu234Prefab(), SelectMiniGameMenu1Prefab(),
                            coremenus::FastAlertMenuPrefab(), coremenus::PopupYesNoPrefab()};
         d->LinkMenusPrefabs = {coremenus::CoinsMenuPrefab()};
-#ifdef CP_INGAME_MENUS_FOR_MAIN
-        CP_INGAME_MENUS_FOR_MAIN(*d);
-#endif
+        ingame::AddMainSceneMenus(*d);
         return d;
     }();
     return data;
