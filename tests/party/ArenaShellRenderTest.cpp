@@ -85,10 +85,24 @@ struct ArenaShellRenderTest : PartyFixture {
         Application::setPersistentDataPath(savedPath);
         fs::remove_all(dir);
     }
+    void Shoot(UserControlType type, const char* file);
 };
 
 TEST_F(ArenaShellRenderTest, FourBodiesAndFourSeatBlocks) {
     if (!Window::hasGL()) GTEST_SKIP() << "no GL context";
+    struct Case {
+        UserControlType type;
+        const char* file;
+    } cases[] = {{UserControlType::JOYSTICK, "arena_shell.png"}, {UserControlType::TAP_BUTTON, "arena_shell_tap.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        SetUp();
+        Shoot(c.type, c.file);
+        TearDown();
+    }
+}
+
+void ArenaShellRenderTest::Shoot(UserControlType type, const char* file) {
     UserDataController::Instance().SetResource(Constants::RES_USERS_COUNT, 4);
     content::party::BuildArenaShell();
     ShellGame* game = nullptr;
@@ -103,7 +117,7 @@ TEST_F(ArenaShellRenderTest, FourBodiesAndFourSeatBlocks) {
     MiniGameData record;
     record.Name = "Shell";
     record.SceneName = "Shell";
-    record.ControlType = UserControlType::JOYSTICK;
+    record.ControlType = type;
     record.ElementsForUI = {GameEndChecker::LIVES, GameEndChecker::SCORE};
     record.Lives = 3;
     MatchServices::Table table{{"MiniGameData", record}};
@@ -122,7 +136,7 @@ TEST_F(ArenaShellRenderTest, FourBodiesAndFourSeatBlocks) {
     ImageData shot = RenderServer::Get()->CaptureScreen();
     ASSERT_EQ(shot.width, 1280);
     ASSERT_EQ(shot.height, 720);
-    ASSERT_TRUE(shot.SavePNG((out / "arena_shell.png").string()));
+    ASSERT_TRUE(shot.SavePNG((out / file).string()));
 
     // Each corner shows its seat's colour somewhere in the block (row 0 is the top).
     const struct {

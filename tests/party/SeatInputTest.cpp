@@ -196,6 +196,17 @@ TEST_F(SeatInputTest, AGamepadClaimsTheNextFreeSeatWithAButton) {
     Frame();
     EXPECT_EQ(GamepadSeats::SeatOf(pads[3]), "player1");
     EXPECT_EQ(events[0], (std::vector<std::string>{"down", "dir -1,0"})) << "d-pad steers";
+
+    // The next match has two seats: the pad on seat 3 keeps it until it presses, then moves over.
+    Input::InjectGamepadButton(pads[0], GamepadButton::Start, false);
+    Input::InjectGamepadButton(pads[1], GamepadButton::B, false);
+    Frame();
+    blocks[2]->gameObject()->SetActive(false);
+    GamepadSeats::Release(pads[0]);
+    EXPECT_EQ(GamepadSeats::SeatOf(pads[1]), "player3");
+    Input::InjectGamepadButton(pads[1], GamepadButton::B, true);
+    Frame();
+    EXPECT_EQ(GamepadSeats::SeatOf(pads[1]), "player2");
 }
 
 TEST_F(SeatInputTest, AClaimedPadTapsWithItsFaceButtonsAndAStickBelowTheDeadZoneIsStill) {

@@ -35,8 +35,11 @@ bool AnyButtonDown(int pad) {
 void GamepadSeats::ClaimOnPress(const std::vector<std::string>& seats) {
     WatchUnplugging();
     const int slots = Input::gamepadCount() + static_cast<int>(Claims().size()) + 4;  // slots may have gaps
+    const auto inMatch = [&](const std::string& seat) { return std::find(seats.begin(), seats.end(), seat) != seats.end(); };
     for (int pad = 0; pad < slots; ++pad) {
-        if (Claims().count(pad) || !AnyButtonDown(pad)) continue;
+        // A pad whose seat is empty in this match may take a free one instead.
+        auto held = Claims().find(pad);
+        if ((held != Claims().end() && inMatch(held->second)) || !AnyButtonDown(pad)) continue;
         for (const std::string& seat : seats) {
             if (!PadsOf(seat).empty()) continue;
             Claims()[pad] = seat;
