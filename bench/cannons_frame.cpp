@@ -1,14 +1,13 @@
 // Cannons benchmarks, without drawing:
 // - CannonsFrame: one whole frame (rules, physics, animation, UI) of a four-player match at wave
-//   8 and later, the figures walking about. The players are kept out of the balls' way by a
+//   8 and later, the figures walking about under autoplay. The players are kept out of the balls' way by a
 //   layer, so the wave count keeps growing with all four on the floor.
-// - CannonsAutoplayMatch: whole matches of four players whose sticks change every 0.5 to 1.5 s,
+// - CannonsAutoplayMatch: whole four-player autoplay matches (sticks turning every 0.5 to 1.5 s)
 //   from the start to the end; reports how many times faster than real time they run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -17,7 +16,6 @@
 #include "content/scenes/SceneServices.h"
 #include "content/skins/SkinsContent.h"
 #include "engine/Engine.h"
-#include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsServer.h"
 #include "engine/tween/TweenServer.h"
@@ -31,7 +29,7 @@
 #include "minigames/cannons/CannonsSpawner.h"
 #include "party/EndGameChecker.h"
 #include "party/Player.h"
-#include "party/controls/UserControl.h"
+#include "party/controls/Autoplay.h"
 #include "party/data/MiniGameData.h"
 #include "party/data/PlayersData.h"
 #include "skins/SkinsController.h"
@@ -55,6 +53,8 @@ struct World {
         tween::TweenServer::Install();
         ui::UIServer::Install();
         InstallSceneServices();
+        // The seats' own random drivers, as `--autoplay` runs them.
+        Autoplay::enabled = true;
         MatchServices::ShowEndGameMenu = [](const MatchServices::Table&) {};
         SkinsController::Instance().Init(c.skins, c.coloredSkins);
         UserDataController::Instance().Init(c.miniGames, c.players, c.resources);
@@ -69,27 +69,9 @@ World& TheWorld() {
     return w;
 }
 
-// Sticks that change every 0.5 to 1.5 s, now and then let go.
-struct Sticks {
-    std::vector<UserControl*> blocks;
-    std::vector<float> next;
-    float t = 0;
-    void Step() {
-        t += kDt;
-        for (std::size_t i = 0; i < blocks.size(); ++i) {
-            if (t < next[i]) continue;
-            next[i] = t + Random::Range(0.5f, 1.5f);
-            const float a = Random::Range(0.0f, 360.0f) * Mathf::Deg2Rad;
-            const bool still = Random::Range(0, 6) == 0;
-            blocks[i]->OnChangeDirection.Invoke(still ? Vector2(0, 0) : Vector2(std::cos(a), std::sin(a)));
-        }
-    }
-};
-
 struct Match {
     CannonsMiniGame* game = nullptr;
     CannonsSpawner* spawner = nullptr;
-    Sticks sticks;
 };
 
 Match StartMatch(int players, bool timer, unsigned seed) {
@@ -113,11 +95,6 @@ Match StartMatch(int players, bool timer, unsigned seed) {
     root->GetComponent<scenes::SceneParams>()->SetData(&table);
     Engine::Get().Frame(kDt);
     m.game->StartGame();
-    for (UserControl* c : m.game->Controls())
-        if (m.game->GetPlayer(c->PlayerId())) {
-            m.sticks.blocks.push_back(c);
-            m.sticks.next.push_back(0);
-        }
     return m;
 }
 
@@ -129,11 +106,9 @@ void CannonsFrame(benchmark::State& state) {
     for (int i = 1; i <= 4; ++i)
         if (Player* p = m.game->GetPlayer("player" + std::to_string(i))) p->gameObject()->setLayer(kPlayersLayer);
     while (m.spawner->Wave() < 8 || Time::time() < 0.5f + 4.0f * 7 + 1.2f) {
-        m.sticks.Step();
         Engine::Get().Frame(kDt);
     }
     for (auto _ : state) {
-        m.sticks.Step();
         Engine::Get().Frame(kDt);
     }
     state.counters["wave"] = m.spawner->Wave();
@@ -151,8 +126,7 @@ void CannonsAutoplayMatch(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         EndGameChecker* checker = m.game->GetEndGameChecker();
         for (int f = 0; f < 70 * 60 && !checker->IsEndGame(); ++f) {
-            m.sticks.Step();
-            Engine::Get().Frame(kDt);
+                Engine::Get().Frame(kDt);
         }
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         gameSeconds += Time::time() - start;

@@ -31,6 +31,7 @@
 #include "party/MatchServices.h"
 #include "party/Player.h"
 #include "party/Ragdoll.h"
+#include "party/controls/Autoplay.h"
 #include "party/controls/UserControl.h"
 #include "party/data/MiniGameData.h"
 #include "party/data/PlayersData.h"
@@ -94,6 +95,7 @@ struct CannonsMatch : ::testing::Test {
         MatchServices::LoadScenes = nullptr;
         MatchServices::ShowEndGameMenu = nullptr;
         Player::SetSkinFactory(nullptr);
+        Autoplay::enabled = false;
         Engine::Get().Reset();
         Physics::Reset();
         SceneManager::ClearBuild();

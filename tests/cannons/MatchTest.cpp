@@ -90,14 +90,17 @@ struct ScriptedSeats {
 };
 
 TEST_F(MatchTest, ScriptedMatchesEndWithEverySeatPlacedOnce) {
+    // Sticks scripted through the seat blocks, and the seats' own autoplay drivers.
     for (int players : {2, 3, 4}) {
         for (unsigned seed : {7u, 99u}) {
-            SCOPED_TRACE(std::to_string(players) + " players, seed " + std::to_string(seed));
+            const bool autoplay = seed == 99u;
+            SCOPED_TRACE(std::to_string(players) + " players, seed " + std::to_string(seed) + (autoplay ? ", autoplay" : ""));
             SetUp();
             Random::InitState(seed);
+            Autoplay::enabled = autoplay;
             StartMatch(players);
             ScriptedSeats script;
-            for (int i = 0; i < players; ++i) {
+            for (int i = 0; i < players && !autoplay; ++i) {
                 script.blocks.push_back(Block(i));
                 script.next.push_back(0);
             }
@@ -105,8 +108,8 @@ TEST_F(MatchTest, ScriptedMatchesEndWithEverySeatPlacedOnce) {
             for (int i = 0; i < players; ++i)
                 Seat(i)->OnDead.Add([&deaths, i](Player*) { deaths.push_back("player" + std::to_string(i + 1)); });
             const float start = Time::time();
-            // The countdown of the record guarantees an end; allow one second of slack.
-            const int limit = (CannonsRecord().Seconds + 1) * 60;
+            // The countdown of the record guarantees an end; each of its steps may start a frame late.
+            const int limit = (CannonsRecord().Seconds + 3) * 60;
             for (int f = 0; f < limit && !Checker().IsEndGame(); ++f) {
                 script.Step(1.0f / 60.0f);
                 Run(1);
@@ -122,7 +125,7 @@ TEST_F(MatchTest, ScriptedMatchesEndWithEverySeatPlacedOnce) {
             deaths.erase(std::unique(deaths.begin(), deaths.end()), deaths.end());
             for (std::size_t k = 0; k < deaths.size() && k < places.size(); ++k)
                 EXPECT_EQ(places[places.size() - 1 - k], deaths[k]);
-            EXPECT_LE(Time::time() - start, CannonsRecord().Seconds + 1.0f);
+            EXPECT_LE(Time::time() - start, CannonsRecord().Seconds + 2.0f);
             if (std::getenv("CP_CANNONS_VERBOSE"))
                 std::printf("%d players seed %u: %zu fell, ended after %.1f s\n", players, seed, deaths.size(), Time::time() - start);
             TearDown();
