@@ -1,7 +1,9 @@
 // The arena on screen in the middle of a four-player match, written to build/knife/ for a look.
+// A program of its own: the GL context stays open until the process ends (closing it unloads the
+// driver, whose leftovers leak reports would then blame on the game).
 #include <filesystem>
 
-#include "KnifeTestSupport.h"
+#include "knife/KnifeTestSupport.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -26,11 +28,6 @@ struct ArenaRender : KnifeMatch {
         RenderServer::Install(Window::mode());
         ui::UIServer::Install();
         if (!Window::hasGL()) GTEST_SKIP() << "no GL context";
-    }
-    void TearDown() override {
-        KnifeMatch::TearDown();
-        ui::UIServer::Shutdown();
-        RenderServer::Shutdown();
     }
 };
 
