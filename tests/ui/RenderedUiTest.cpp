@@ -291,6 +291,73 @@ TEST_F(RenderedUiTest, PadEventsArriveThroughThePlatformQueue) {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
 }
 
+// Keys, mouse buttons and fingers from the platform's event queue: the back key is Escape, window
+// points (y down) become screen pixels (y up), each finger gets the lowest free small id.
+TEST_F(RenderedUiTest, PlatformEventsBecomeGameInput) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "no platform video, no event queue";
+    Frame();
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    auto key = [&](Uint32 type, SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = k;
+        e.key.windowID = Window::windowId();
+        push(e);
+    };
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        push(e);
+    };
+
+    for (SDL_Keycode back : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        SCOPED_TRACE(back);
+        key(SDL_KEYDOWN, back);
+        Frame();
+        EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+        key(SDL_KEYUP, back);
+        Frame();
+        EXPECT_FALSE(Input::GetKey(Key::Escape));
+    }
+
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.windowID = Window::windowId();
+    click.button.x = 300;
+    click.button.y = 100;  // near the top of the window
+    push(click);
+    Frame();
+    ASSERT_TRUE(Input::IsPointerDown(Input::MOUSE_POINTER_ID));
+    EXPECT_NEAR(Input::PointerPosition(Input::MOUSE_POINTER_ID).x, 300.0f, 1.0f);
+    EXPECT_NEAR(Input::PointerPosition(Input::MOUSE_POINTER_ID).y, 1080.0f - 100.0f, 1.0f);
+    click.type = SDL_MOUSEBUTTONUP;
+    push(click);
+    Frame();
+    EXPECT_FALSE(Input::IsPointerDown(Input::MOUSE_POINTER_ID));
+
+    finger(SDL_FINGERDOWN, 900001, 0.25f, 0.5f);
+    finger(SDL_FINGERDOWN, 900002, 0.75f, 0.25f);
+    Frame();
+    ASSERT_TRUE(Input::IsPointerDown(0));
+    ASSERT_TRUE(Input::IsPointerDown(1));
+    EXPECT_NEAR(Input::PointerPosition(1).x, 1440.0f, 1.0f);
+    EXPECT_NEAR(Input::PointerPosition(1).y, 810.0f, 1.0f);
+    finger(SDL_FINGERUP, 900001, 0.25f, 0.5f);
+    finger(SDL_FINGERDOWN, 900003, 0.5f, 0.5f);
+    Frame();
+    EXPECT_TRUE(Input::IsPointerDown(0)) << "the freed id 0 goes to the next finger";
+    EXPECT_NEAR(Input::PointerPosition(0).x, 960.0f, 1.0f);
+    finger(SDL_FINGERUP, 900002, 0.75f, 0.25f);
+    finger(SDL_FINGERUP, 900003, 0.5f, 0.5f);
+    Frame();
+    EXPECT_FALSE(Input::IsPointerDown(0));
+    EXPECT_FALSE(Input::IsPointerDown(1));
+}
+
 class ScriptRunnerTest : public RenderedUiTest {
 protected:
     void SetUp() override {
