@@ -391,8 +391,9 @@ protected:
 };
 
 TEST_F(ScriptRunnerTest, TapsAButtonAndTakesAScreenshot) {
-    fs::path shot = OutDir() / "script_shot.png";
-    fs::remove(shot);
+    // Into a folder that does not exist yet.
+    fs::remove_all(OutDir() / "shots");
+    fs::path shot = OutDir() / "shots" / "script_shot.png";
     fs::path script = WriteScript("tap.txt", "# open the game\nframes 2\n\ntap Panel/Play\nwait 0.1\n"
                                              "expect-log Play pressed\nscreenshot " + shot.string() + "\nquit\n");
     ScriptRunner runner;
@@ -404,6 +405,8 @@ TEST_F(ScriptRunnerTest, TapsAButtonAndTakesAScreenshot) {
     EXPECT_TRUE(fs::exists(shot));
     ImageData img;
     EXPECT_TRUE(ImageData::LoadFile(shot.string(), img));
+    EXPECT_EQ(img.width, Screen::width());
+    EXPECT_FALSE(fs::exists(shot.string() + ".part"));
     EXPECT_TRUE(Application::quitRequested());
 }
 

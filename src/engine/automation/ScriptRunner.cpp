@@ -1,5 +1,6 @@
 #include "engine/automation/ScriptRunner.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -245,6 +246,9 @@ bool ScriptRunner::Execute(const Command& c) {
         RenderServer* rs = RenderServer::Get();
         if (!rs) { Fail(c, "no render server to capture"); return false; }
         ImageData img = rs->CaptureScreen();
+        // Shots often go to a folder of their own ("shots/menu.png"): make it.
+        std::error_code ec;
+        if (auto dir = std::filesystem::path(c.rest).parent_path(); !dir.empty()) std::filesystem::create_directories(dir, ec);
         if (img.empty() || !img.SavePNG(c.rest)) { Fail(c, "cannot write screenshot '" + c.rest + "'"); return false; }
         Debug::Log("ScriptRunner: screenshot " + c.rest);
         return true;

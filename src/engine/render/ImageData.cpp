@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/Application.h"
@@ -137,10 +138,21 @@ void AppendBytes(void* ctx, void* data, int size) {
     v->insert(v->end(), p, p + size);
 }
 
+// Written beside the target and renamed over it, so a failed write never leaves a cut-off
+// image where a good one was.
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes, const char* who) {
     if (bytes.empty()) return false;
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f || !f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    const std::string tmp = path + ".part";
+    bool ok = false;
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        ok = f && f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) &&
+             f.flush();
+    }
+    std::error_code ec;
+    if (ok) std::filesystem::rename(tmp, path, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(tmp, ec);
         Debug::LogError(std::string(who) + ": cannot write " + path);
         return false;
     }
