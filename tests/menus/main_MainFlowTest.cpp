@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "framework/scenes/SceneLoader.h"
 #include "main_MenuSceneFixture.h"
+#include "menus/ingame/XpMenu.h"
 #include "menus/main/MainMenu.h"
 #include "menus/main/MiniGameCell.h"
 #include "menus/main/ScrollMiniGames.h"
@@ -61,12 +62,14 @@ TEST_F(MainFlowTest, MainMenuStartsWithItsCoinBarAndThePartyButtonOpensTheList) 
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->IsShow<MainMenu>());
     EXPECT_TRUE(c->GetLinkMenu<CoinsMenu>()->IsShow());
+    EXPECT_TRUE(c->GetLinkMenu<XpMenu>()->IsShow());
     Seconds(0.4f);
     ASSERT_TRUE(Tap("MainMenu/Players234GameBtn"));
     EXPECT_EQ(User().GetResourceValue("playersCount"), 0);
     EXPECT_TRUE(c->IsShow<SelectMiniGameMenu234>());
     EXPECT_FALSE(c->IsShow<MainMenu>());
     EXPECT_FALSE(c->GetLinkMenu<CoinsMenu>()->IsShow());
+    EXPECT_FALSE(c->GetLinkMenu<XpMenu>()->IsShow());
     Seconds(0.4f);
     ASSERT_TRUE(Tap("SelectMiniGameMenu234/BackBtn"));
     EXPECT_TRUE(c->IsShow<MainMenu>());

@@ -37,6 +37,14 @@ TEST_P(MenuScreenshots, EveryScreenOfTheMenuScene) {
     c->Hide<PopupYesNo>();
     Seconds(0.3f);
 
+    // Enough experience for the next level opens the level-up popup over the menu.
+    UserDataController::Instance().ChangeResource("xp", UserDataController::Instance().GetXpForLevel(1));
+    Seconds(0.9f);
+    EXPECT_TRUE(SaveShot("main_menu_level_up"));
+    if (auto* close = FindActive("IncLevelMenu/CloseBtn")) Tap("IncLevelMenu/CloseBtn"), (void)close;
+    c->Show<MainMenu>();
+    Seconds(0.5f);
+
     ASSERT_TRUE(Tap("MainMenu/Players234GameBtn"));
     Seconds(0.6f);
     EXPECT_TRUE(c->IsShow<SelectMiniGameMenu234>());

@@ -13,7 +13,8 @@ MenuTemplate SelectMiniGameMenu1Prefab();
 MenuTemplate SelectMiniGameMenu234Prefab();
 // One card of the mini-game list (290 x 280, pivot at its lower-left corner).
 engine::Prefab MiniGameCellPrefab();
-// The "Main" scene's catalogue: starts at the main menu; coin (and experience) bars as link menus.
+// The "Main" scene's catalogue: starts at the main menu; the coin and experience bars as link
+// menus; the alerts and the level-up popup shown over the menus.
 std::shared_ptr<MenusData> MainMenusData();
 
 }  // namespace mainmenus

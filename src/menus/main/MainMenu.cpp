@@ -9,10 +9,7 @@
 #include "menus/main/SelectMiniGameMenu.h"
 #include "menus/popups/FastAlertMenu.h"
 #include "menus/resources/CoinsMenu.h"
-#if __has_include("menus/ingame/XpMenu.h")
 #include "menus/ingame/XpMenu.h"
-#define CP_MAIN_MENU_HAS_XP 1
-#endif
 
 using org::quorvel::framework::services::ServiceAds;
 
@@ -34,9 +31,7 @@ void MainMenu::ShowStart() { ServiceAds::Instance().ShowBannerIfNeeded(); }
 
 void MainMenu::InitLinkMenus() {
     AddedLinkMenu<CoinsMenu>();
-#ifdef CP_MAIN_MENU_HAS_XP
     AddedLinkMenu<XpMenu>();
-#endif
 }
 
 void MainMenu::ClickPlayer1Game() {
