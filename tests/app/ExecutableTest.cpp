@@ -226,6 +226,7 @@ TEST_F(Executable, AutoplayMatchesReportTheirEndOnceAndQuit) {
     for (const MiniGameData* game : games)
         for (int players = 2; players <= 4; ++players) {
             SCOPED_TRACE(game->Name + " with " + std::to_string(players));
+            fs::remove_all(dir_ / "data");
             // The in-game menus' countdown starts the match; the frame limit is far beyond any match,
             // so the run ends by quitting after the report.
             const RunResult r = Start("--headless --autoplay --seed 7 --frames 100000 --players " +
@@ -246,5 +247,13 @@ TEST_F(Executable, AutoplayMatchesReportTheirEndOnceAndQuit) {
             const std::string scores = m[3].str();
             EXPECT_EQ(std::count(scores.begin(), scores.end(), ','), players - 1) << ends[0];
             EXPECT_GT(std::stod(m[4].str()), 0.0);
+
+            // The same seed from a fresh record plays the same match.
+            if (players == 4) {
+                fs::remove_all(dir_ / "data");
+                const RunResult again = Start("--headless --autoplay --seed 7 --frames 100000 --players 4 --play " +
+                                              game->Name);
+                EXPECT_NE(again.out.find(ends[0] + "\n"), std::string::npos) << again.out;
+            }
         }
 }
