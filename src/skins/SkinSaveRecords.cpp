@@ -49,6 +49,12 @@ const std::shared_ptr<const nrbf::ClassShape>& OpenShape() {
     return shape;
 }
 
+// Known to the reader before any file is read, for records written without member types.
+const bool kShapesKnown = [] {
+    for (const auto* shape : {&ColorShape(), &SkinShape(), &SkinsShape(), &OpenShape()}) nrbf::RegisterKnownShape(*shape);
+    return true;
+}();
+
 // The used elements of a list member that must hold objects of className; a null list is empty.
 bool ReadClassList(const nrbf::Node& owner, std::string_view member, std::string_view className,
                    std::vector<const nrbf::Node*>& out) {

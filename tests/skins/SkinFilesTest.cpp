@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The text form SkinsNrbfTool.cs prints for the same records.
+// The text form tools/nrbf/SkinsNrbfTool.cs prints for the same records.
 std::string Canonical(const SavedColoredSkinsData& data) {
     std::ostringstream out;
     out << "Skins\n";
@@ -48,32 +48,37 @@ protected:
     }
 };
 
+// In the formatter's default style and in its compact one (class records without member types).
 TEST_F(SkinFilesTest, ReadsFilesWrittenByTheDotNetFormatter) {
-    Copy("dotnet_SkinsData", "SkinsData");
-    Copy("dotnet_SkinsOpenData", "SkinsOpenData");
+    for (const std::string style : {"", "_untyped"}) {
+        SCOPED_TRACE("style" + style);
+        Copy("dotnet_SkinsData" + style, "SkinsData");
+        Copy("dotnet_SkinsOpenData" + style, "SkinsOpenData");
 
-    auto skins = ServiceSaveData::Load<SavedColoredSkinsData>("SkinsData");
-    ASSERT_NE(skins, nullptr);
-    EXPECT_EQ(Canonical(*skins),
-              "Skins\n"
-              "101|Fire Fox|Fox|Body:255,90,78,255;Head:127,127,127,255;Ears:0,0,0,0;\n"
-              "102|Ünï ✓ 名前|Bunny|\n"
-              "9999||Robot|\n");
-    auto open = ServiceSaveData::Load<SkinOpenList>("SkinsOpenData");
-    ASSERT_NE(open, nullptr);
-    EXPECT_EQ(Canonical(*open), "Open\nBuddy=1\nFox=0\nGone=1\n");
+        auto skins = ServiceSaveData::Load<SavedColoredSkinsData>("SkinsData");
+        ASSERT_NE(skins, nullptr);
+        EXPECT_EQ(Canonical(*skins),
+                  "Skins\n"
+                  "101|Fire Fox|Fox|Body:255,90,78,255;Head:127,127,127,255;Ears:0,0,0,0;\n"
+                  "102|Ünï ✓ 名前|Bunny|\n"
+                  "9999||Robot|\n");
+        auto open = ServiceSaveData::Load<SkinOpenList>("SkinsOpenData");
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(Canonical(*open), "Open\nBuddy=1\nFox=0\nGone=1\n");
 
-    // And the controller takes them as they are.
-    SkinsData catalogue;
-    catalogue.Skins.resize(1);
-    catalogue.Skins[0].Name = "Buddy";
-    ColoredSkinsData none;
-    SkinsController& c = SkinsController::Instance();
-    c.Init(&catalogue, &none);
-    ASSERT_EQ(c.UserColoredSkinsData().Skins.size(), 3u);
-    EXPECT_NEAR(c.GetColoredSkinData(101)->Colors[1].Color.g, 127 / 255.0, 1e-6);
-    EXPECT_EQ(c.SkinsOpenData().size(), 3u);
-    EXPECT_TRUE(c.IsOpen("Gone"));
+        // And the controller takes them as they are.
+        SkinsData catalogue;
+        catalogue.Skins.resize(1);
+        catalogue.Skins[0].Name = "Buddy";
+        ColoredSkinsData none;
+        SkinsController& c = SkinsController::Instance();
+        c.Init(&catalogue, &none);
+        ASSERT_EQ(c.UserColoredSkinsData().Skins.size(), 3u);
+        EXPECT_NEAR(c.GetColoredSkinData(101)->Colors[1].Color.g, 127 / 255.0, 1e-6);
+        EXPECT_EQ(c.SkinsOpenData().size(), 3u);
+        EXPECT_TRUE(c.IsOpen("Gone"));
+        EXPECT_TRUE(errors_.empty());
+    }
 }
 
 // Unreadable skin files of every sort: the lists start as on a first run, the error is logged and
@@ -125,7 +130,7 @@ TEST_F(SkinFilesTest, FilesWeWriteAreReadByTheDotNetFormatter) {
     if (std::system("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Mono is not installed";
     const std::string exe = (root_ / "SkinsNrbfTool.exe").string();
-    ASSERT_EQ(std::system(("mcs -nologo -out:" + exe + " " + DataFile("SkinsNrbfTool.cs") + " >/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system(("mcs -nologo -out:" + exe + " " + std::string(CP_TEST_DATA_DIR) + "/../../tools/nrbf/SkinsNrbfTool.cs" + " >/dev/null").c_str()), 0);
 
     SavedColoredSkinsData skins;
     skins.Skins.push_back({101, "Fire Fox", "Fox", {{"Body", 255, 90, 78, 255}, {"Head", 127, 127, 127, 255}}});

@@ -176,27 +176,31 @@ TEST(NrbfTest, ListWithSpareCapacityReadsItsUsedElements) {
     EXPECT_EQ(back.root.node->Member("_items")->node->values.size(), 16u);
 }
 
-// Files written by the .NET formatter (tools/nrbf/make-fixtures.sh).
+// Files written by the .NET formatter (tools/nrbf/make-fixtures.sh), in its default style and in
+// its compact one (class records without member types).
 TEST(NrbfTest, DotNetUserRecordDecodes) {
-    nrbf::Document doc;
-    std::string error;
-    ASSERT_TRUE(nrbf::Read(ReadAll(DataFile("dotnet_user.dat")), doc, error)) << error;
-    UserData user;
-    ASSERT_TRUE(org::quorvel::framework::services::BinaryRecord<UserData>::Read(doc.root, user));
-    EXPECT_EQ(user.Name, "player1");  // shared by reference with a resource id
-    struct Expected {
-        const char* id;
-        int value;
-    } const expected[] = {{"coin", 150}, {"player1", 3}, {"gem", -20}, {"Ünïcødé ✓ 名前", 2147483647}, {"xp", -2147483647 - 1}};
-    ASSERT_EQ(user.Resources.size(), std::size(expected));  // 8 slots in the file, 5 used
-    for (std::size_t k = 0; k < std::size(expected); ++k) {
-        EXPECT_EQ(user.Resources[k].Id, expected[k].id);
-        EXPECT_EQ(user.Resources[k].Value, expected[k].value);
+    for (const char* file : {"dotnet_user.dat", "dotnet_user_untyped.dat"}) {
+        SCOPED_TRACE(file);
+        nrbf::Document doc;
+        std::string error;
+        ASSERT_TRUE(nrbf::Read(ReadAll(DataFile(file)), doc, error)) << error;
+        UserData user;
+        ASSERT_TRUE(org::quorvel::framework::services::BinaryRecord<UserData>::Read(doc.root, user));
+        EXPECT_EQ(user.Name, "player1");  // shared by reference with a resource id
+        struct Expected {
+            const char* id;
+            int value;
+        } const expected[] = {{"coin", 150}, {"player1", 3}, {"gem", -20}, {"Ünïcødé ✓ 名前", 2147483647}, {"xp", -2147483647 - 1}};
+        ASSERT_EQ(user.Resources.size(), std::size(expected));  // 8 slots in the file, 5 used
+        for (std::size_t k = 0; k < std::size(expected); ++k) {
+            EXPECT_EQ(user.Resources[k].Id, expected[k].id);
+            EXPECT_EQ(user.Resources[k].Value, expected[k].value);
+        }
+        ASSERT_TRUE(user.MiniGamesStatisticData.has_value());
+        ASSERT_EQ(user.MiniGamesStatisticData->Games.size(), 1u);
+        EXPECT_EQ(user.MiniGamesStatisticData->Games[0].CountGames, 7);
+        EXPECT_EQ(user.MiniGamesStatisticData->Games[0].GameplayTimeSeconds, 420);
     }
-    ASSERT_TRUE(user.MiniGamesStatisticData.has_value());
-    ASSERT_EQ(user.MiniGamesStatisticData->Games.size(), 1u);
-    EXPECT_EQ(user.MiniGamesStatisticData->Games[0].CountGames, 7);
-    EXPECT_EQ(user.MiniGamesStatisticData->Games[0].GameplayTimeSeconds, 420);
 }
 
 TEST(NrbfTest, DotNetFilesOfOtherShapesDecode) {
@@ -280,7 +284,7 @@ TEST_P(NrbfDamageTest, TruncatedAndFlippedFilesFailCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, NrbfDamageTest,
-                         ::testing::Values("ours", "dotnet_user.dat", "dotnet_strings.dat", "dotnet_bytes.dat",
+                         ::testing::Values("ours", "dotnet_user.dat", "dotnet_user_untyped.dat", "dotnet_strings.dat", "dotnet_bytes.dat",
                                            "dotnet_other_record.dat"));
 
 namespace {

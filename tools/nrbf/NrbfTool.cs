@@ -44,6 +44,13 @@ static class Program {
         using (var f = File.Create(path)) new BinaryFormatter().Serialize(f, o);
     }
 
+    // The formatter's compact style: class records without member types.
+    static void WriteUntyped(string path, object o) {
+        var bf = new BinaryFormatter();
+        bf.TypeFormat = System.Runtime.Serialization.Formatters.FormatterTypeStyle.TypesWhenNeeded;
+        using (var f = File.Create(path)) bf.Serialize(f, o);
+    }
+
     static object Read(string path) {
         var bf = new BinaryFormatter();
         bf.Binder = new AnyLibraryBinder();
@@ -93,6 +100,7 @@ static class Program {
             string dir = args[1];
             Directory.CreateDirectory(dir);
             Write(Path.Combine(dir, "dotnet_user.dat"), Sample());
+            WriteUntyped(Path.Combine(dir, "dotnet_user_untyped.dat"), Sample());
             Write(Path.Combine(dir, "dotnet_user_empty.dat"), new UserData { Name = "", Resources = new List<ResourceData>() });
             Write(Path.Combine(dir, "dotnet_user_null_list.dat"), new UserData { Name = null, Resources = null });
             var strings = new List<string>(6) { "a", "ß", null, "a" };

@@ -85,6 +85,13 @@ const std::shared_ptr<const nrbf::ClassShape>& GameStatisticShape() {
     return shape;
 }
 
+// Known to the reader before any file is read, for records written without member types.
+const bool kShapesKnown = [] {
+    for (const auto* shape : {&UserShape(), &ResourceShape(), &StatisticsShape(), &GameStatisticShape()})
+        nrbf::RegisterKnownShape(*shape);
+    return true;
+}();
+
 bool ReadStatistics(const nrbf::Node& node, MiniGamesStatisticData& out) {
     const nrbf::Value* games = node.Member("Games");
     if (!games) return false;

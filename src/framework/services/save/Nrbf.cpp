@@ -99,6 +99,40 @@ std::shared_ptr<const ClassShape> MakeShape(std::string name, std::string librar
     return shape;
 }
 
+namespace {
+std::map<std::string, std::shared_ptr<const ClassShape>, std::less<>>& KnownShapes() {
+    static std::map<std::string, std::shared_ptr<const ClassShape>, std::less<>> known;
+    return known;
+}
+}  // namespace
+
+void RegisterKnownShape(std::shared_ptr<const ClassShape> shape) {
+    if (shape && !shape->memberTypes.empty()) KnownShapes()[shape->name] = std::move(shape);
+}
+
+bool KnownMemberTypes(ClassShape& shape) {
+    constexpr std::string_view kList = "System.Collections.Generic.List`1[[";
+    std::vector<TypeInfo> types;
+    types.reserve(shape.memberNames.size());
+    if (std::string_view(shape.name).substr(0, kList.size()) == kList) {
+        for (const auto& m : shape.memberNames)
+            types.push_back(m == "_size" || m == "_version" ? TypeInfo::Primitive(PrimitiveType::Int32) : TypeInfo::Object());
+    } else {
+        auto it = KnownShapes().find(shape.name);
+        if (it == KnownShapes().end()) return false;
+        const ClassShape& known = *it->second;
+        for (const auto& m : shape.memberNames) {
+            TypeInfo t = TypeInfo::Object();
+            for (std::size_t k = 0; k < known.memberNames.size(); ++k) {
+                if (known.memberNames[k] == m && known.memberTypes[k].binaryType == BinaryType::Primitive) t = known.memberTypes[k];
+            }
+            types.push_back(std::move(t));
+        }
+    }
+    shape.memberTypes = std::move(types);
+    return true;
+}
+
 TypeInfo TypeOf(const Node& node) {
     if (node.kind == Node::Kind::Class) {
         if (!node.shape) return TypeInfo::Object();

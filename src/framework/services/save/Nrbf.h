@@ -107,6 +107,11 @@ inline constexpr std::string_view kSystemLibrary =
 std::shared_ptr<const ClassShape> MakeShape(std::string name, std::string library,
                                             std::vector<std::pair<std::string, TypeInfo>> members);
 
+// Makes a class's member layout known to the reader. The formatter's compact style writes class
+// records without member types and primitive members as bare bytes, so reading such a record
+// needs the types from here. The platform's generic lists are known without registering.
+void RegisterKnownShape(std::shared_ptr<const ClassShape> shape);
+
 // The type a member holding this node is declared with (class, system class or array).
 TypeInfo TypeOf(const Node& node);
 

@@ -291,6 +291,7 @@ private:
             shape->memberTypes.reserve(kinds.size());
             for (BinaryType bt : kinds) shape->memberTypes.push_back(ReadAdditionalInfo(bt));
         }
+        if (!typed) KnownMemberTypes(*shape);
         shape->system = type == RecordType::SystemClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes;
         if (!shape->system) {
             auto lib = libraries_.find(Int32());

@@ -2,6 +2,8 @@
 // Record kinds of the binary stream (internal to the reader and the writer).
 #include <cstdint>
 
+#include "framework/services/save/Nrbf.h"
+
 namespace org::quorvel::framework::services::nrbf {
 
 enum class RecordType : std::uint8_t {
@@ -24,5 +26,9 @@ enum class RecordType : std::uint8_t {
     ArraySingleObject = 16,
     ArraySingleString = 17,
 };
+
+// Fills the member types of a class record written without them, from the registered layouts;
+// false when the class is not known.
+bool KnownMemberTypes(ClassShape& shape);
 
 }  // namespace org::quorvel::framework::services::nrbf

@@ -34,6 +34,13 @@ static class Program {
         using (var f = File.Create(path)) new BinaryFormatter().Serialize(f, o);
     }
 
+    // The formatter's compact style: class records without member types.
+    static void WriteUntyped(string path, object o) {
+        var bf = new BinaryFormatter();
+        bf.TypeFormat = System.Runtime.Serialization.Formatters.FormatterTypeStyle.TypesWhenNeeded;
+        using (var f = File.Create(path)) bf.Serialize(f, o);
+    }
+
     static object Read(string path) {
         var bf = new BinaryFormatter();
         bf.Binder = new AnyLibraryBinder();
@@ -93,6 +100,8 @@ static class Program {
             Directory.CreateDirectory(args[1]);
             Write(Path.Combine(args[1], "dotnet_SkinsData"), Sample());
             Write(Path.Combine(args[1], "dotnet_SkinsOpenData"), SampleOpen());
+            WriteUntyped(Path.Combine(args[1], "dotnet_SkinsData_untyped"), Sample());
+            WriteUntyped(Path.Combine(args[1], "dotnet_SkinsOpenData_untyped"), SampleOpen());
             return 0;
         }
         if (args.Length == 2 && args[0] == "dump") {

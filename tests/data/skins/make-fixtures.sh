@@ -1,9 +1,0 @@
-#!/usr/bin/env bash
-# Rebuilds the .NET-made skin files in this folder with Mono's binary formatter.
-set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mcs -nologo -out:"$work/SkinsNrbfTool.exe" "$here/SkinsNrbfTool.cs"
-mono "$work/SkinsNrbfTool.exe" fixtures "$here"
-ls -l "$here"
