@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "framework/log/Log.h"
 #include "framework/progress/UserDataController.h"
 #include "skins/SkinView.h"
 #include "skins/SkinsController.h"
@@ -22,5 +23,14 @@ SkinView* SpawnColoredSkin(int coloredSkinId, engine::Transform* parent) {
 }
 
 SkinView* SpawnSeatSkin(std::string_view playerId, engine::Transform* parent) {
-    return SpawnColoredSkin(UserDataController::Instance().GetResourceValue(playerId), parent);
+    UserDataController& user = UserDataController::Instance();
+    const int chosen = user.GetResourceValue(playerId);
+    if (SkinsController::Instance().GetColoredSkinData(chosen)) return SpawnColoredSkin(chosen, parent);
+    // The chosen skin is gone (its file was unreadable and kept aside, say): the seat shows its
+    // default skin for this match; the choice itself is left as it was.
+    const int fallback = user.GetUserData().DefaultValue(playerId);
+    if (fallback == chosen) return nullptr;
+    Log::E("SpawnSeatSkin", "seat " + std::string(playerId) + " shows its default skin " + std::to_string(fallback) +
+                                " instead of the missing " + std::to_string(chosen));
+    return SpawnColoredSkin(fallback, parent);
 }

@@ -12,5 +12,6 @@ class SkinView;
 SkinView* SpawnColoredSkin(const ColoredSkinData& coloredSkin, engine::Transform* parent);
 SkinView* SpawnColoredSkin(int coloredSkinId, engine::Transform* parent);
 // The coloured skin chosen for a seat ("player1".."player4"): the seat's resource in the player
-// record holds its id.
+// record holds its id. When that skin no longer exists, the seat's default from the resource
+// catalogue (logged).
 SkinView* SpawnSeatSkin(std::string_view playerId, engine::Transform* parent);

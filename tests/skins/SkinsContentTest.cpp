@@ -176,9 +176,11 @@ TEST_F(SkinsContentTest, PlayersGetTheirSeatsColouredSkin) {
     auto resources = ResourcesConfigData::LoadDefault();
     UserDataController::Instance().Init(nullptr, nullptr, resources.get());
     UserDataController::Instance().SetResource("player2", 5);
+    // A chosen skin that no longer exists (a deleted or lost user skin) shows the seat's default.
+    UserDataController::Instance().SetResource("player3", 555);
     content::skins::InstallPlayerSkins();
 
-    for (auto [seat, id] : {std::pair{"player1", 1}, std::pair{"player2", 5}}) {
+    for (auto [seat, id] : {std::pair{"player1", 1}, std::pair{"player2", 5}, std::pair{"player3", 3}}) {
         SCOPED_TRACE(seat);
         PlayerData data;
         data.PlayerId = seat;
@@ -193,6 +195,7 @@ TEST_F(SkinsContentTest, PlayersGetTheirSeatsColouredSkin) {
         EXPECT_EQ(view->gameObject()->name(), skin->SkinName);
         for (std::size_t i = 0; i < skin->Colors.size(); ++i) EXPECT_EQ(view->Colors()[i].Color, skin->Colors[i].Color);
     }
+    EXPECT_EQ(UserDataController::Instance().GetResourceValue("player3"), 555);
     Player::SetSkinFactory(nullptr);
 }
 
