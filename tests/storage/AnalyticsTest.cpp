@@ -134,6 +134,18 @@ TEST_F(AnalyticsTest, LinesStayWithTheFolderTheyWereLoggedUnder) {
     EXPECT_EQ(AnalyticsSink::Instance().PendingBytes(), 0u);
 }
 
+TEST_F(AnalyticsTest, AFullLogBecomesTheOldCopy) {
+    fs::create_directories(Folder());
+    const std::string full(AnalyticsSink::ROTATE_BYTES, 'x');
+    std::ofstream(PathOf("analytics.jsonl.1")) << "older";
+    std::ofstream(PathOf("analytics.jsonl")) << full;
+    ServiceTrackers::Instance().Send("fresh");
+    auto events = Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["name"], "st_fresh");
+    EXPECT_EQ(fs::file_size(PathOf("analytics.jsonl.1")), full.size());
+}
+
 TEST_F(AnalyticsTest, TheConfigurationRecordIsKept) {
     org::quorvel::framework::AnalyticsData data;
     data.FBAppId = "123";

@@ -82,6 +82,8 @@ void AnalyticsSink::Flush() {
         return;
     }
     ServiceSaveData::CreateDirectoryRecursive(path, true);
+    // The log must not grow without end on a small device: a full file becomes the one old copy.
+    if (std::filesystem::file_size(path, ec) >= ROTATE_BYTES && !ec) std::filesystem::rename(path, path + ".1", ec);
     std::FILE* f = std::fopen(path.c_str(), "ab");
     bool ok = f && std::fwrite(_buffer.data(), 1, _buffer.size(), f) == _buffer.size();
     if (f) ok = (std::fclose(f) == 0) && ok;

@@ -20,6 +20,9 @@ class AnalyticsSink {
 public:
     static constexpr std::string_view FILENAME = "analytics.jsonl";
     static constexpr std::size_t FLUSH_BYTES = 64 * 1024;
+    // A file that has reached this size is renamed to "analytics.jsonl.1" (replacing the older
+    // copy) before more lines go in, so the log takes at most about twice this much space.
+    static constexpr std::uintmax_t ROTATE_BYTES = 4 * 1024 * 1024;
 
     static AnalyticsSink& Instance();
 
