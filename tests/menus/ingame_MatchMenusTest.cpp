@@ -2,11 +2,15 @@
 // results in place order and the coin reward, paid exactly once.
 #include "ingame_Support.h"
 
+#include <algorithm>
+
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/localization/LocalizedTextView.h"
 #include "party/GameplayPlayerData.h"
+#include "party/Ragdoll.h"
 #include "party/data/PlayersData.h"
 #include "menus/ingame/EndGameMenu.h"
 #include "menus/ingame/EndGameScores.h"
@@ -71,9 +75,13 @@ TEST_F(InGameFixture, PauseStopsTimeAndContinueResumesIt) {
     RunSeconds(3.0f);
     ASSERT_TRUE(ArenaGame::last->IsStart());
     GameMenu* game = Menu<GameMenu>();
+    Player* body = ArenaGame::last->GetPlayer("player1");
+    ASSERT_NE(body, nullptr);
     game->_pauseBtn->onClick.Invoke();
     RunSeconds(0.5f);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    // Bodies keep their pose while time stands still.
+    const engine::Vector3 pausedAt = body->GetRagdoll()->transform()->position();
     auto* pause = Menu<PauseMenu>();
     ASSERT_NE(pause, nullptr);
     EXPECT_TRUE(pause->IsShow());
@@ -83,6 +91,7 @@ TEST_F(InGameFixture, PauseStopsTimeAndContinueResumesIt) {
     const int left = ArenaGame::last->GetEndGameChecker()->LeftSeconds();
     RunSeconds(3.0f);
     EXPECT_EQ(ArenaGame::last->GetEndGameChecker()->LeftSeconds(), left) << "the match clock stands still";
+    EXPECT_EQ(body->GetRagdoll()->transform()->position(), pausedAt);
 
     pause->_continueBtn->onClick.Invoke();
     RunSeconds(0.5f);
@@ -234,6 +243,51 @@ TEST_F(InGameFixture, ReplayOnResultsLeavesWithoutPaying) {
     results->_replayBtn->onClick.Invoke();
     ASSERT_TRUE(RunUntilActive("Main"));
     EXPECT_EQ(UserDataController::Instance().GetResourceValue("coin"), before);
+}
+
+}  // namespace ingame_test
+
+namespace ingame_test {
+
+// Bad tables log and change nothing; more finishers than podium places get no body.
+TEST_F(InGameFixture, ResultsRejectBadTablesAndStopAtThePodiumsPlaces) {
+    StartMatch(4, ArenaRecord());
+    RunSeconds(3.0f);
+    MenusController* c = MenusController::Instance();
+    std::vector<std::string> errors;
+    engine::Callback<void(std::string_view, std::string_view, engine::LogKind)> tap(
+        [&](std::string_view line, std::string_view, engine::LogKind kind) {
+            if (kind == engine::LogKind::Error) errors.emplace_back(line);
+        });
+    engine::Application::logMessageReceived.Add(tap);
+    const MiniGameData record = ArenaRecord();
+    const std::vector<MenuTable> bad = {
+        {},
+        {{"MiniGameData", std::any(record)}},
+        {{"Players", std::any(std::vector<Player*>{})}},
+    };
+    for (const MenuTable& table : bad) c->Show<EndGameMenu>(table);
+    c->Show<EndGameMenu>();
+    auto* results = Menu<EndGameMenu>();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "EndGameMenu.SetData: data is null or missing key 'Players'"), 4);
+    EXPECT_TRUE(results->placedBodies().empty());
+    EXPECT_EQ(results->coins(), 0);
+    engine::Application::logMessageReceived.Remove(tap);
+
+    // Nobody finished: no body, and the reward stays at nothing.
+    c->Show<EndGameMenu>(MenuTable{{"Players", std::any(std::vector<Player*>{})}, {"MiniGameData", std::any(record)}});
+    EXPECT_EQ(results->coins(), 0);
+
+    // Four finishers, three places.
+    results->_placesSpawners.resize(3);
+    ArenaGame::last->TestGameEnd();
+    ASSERT_EQ(ArenaGame::last->GetEndGameChecker()->FinishedPlayers().size(), 4u);
+    EXPECT_EQ(results->placedBodies().size(), 3u);
+    EXPECT_GE(results->coins(), 30);
+    int labels = 0;
+    for (Player* body : results->placedBodies()) labels += body->GetComponentInChildren<engine::ui::Text>(true) ? 1 : 0;
+    EXPECT_EQ(labels, 3);
 }
 
 }  // namespace ingame_test

@@ -29,9 +29,10 @@ bool EnsureRenderer() {
         engine::WindowOptions o;
         o.width = 1280;
         o.height = 720;
-        engine::Window::Open(engine::WindowMode::Headless, o);
+        // Other fixtures of this program may have opened the window already: one GL context only.
+        if (!engine::Window::isOpen()) engine::Window::Open(engine::WindowMode::Headless, o);
         engine::RenderServer::Install(engine::Window::mode());
-        engine::ui::UIServer::Install();
+        if (!engine::ui::UIServer::Get()) engine::ui::UIServer::Install();
     }
     return engine::Window::hasGL();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The real start, menu and in-game menu scenes around a small test arena: a floor, a camera, the
-// four seat blocks and a mini-game without rules of its own.
+// The real start, menu and in-game menu scenes around the party's arena shell with the four seat
+// blocks and a mini-game without rules of its own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "content/party/ArenaShell.h"
 #include "content/party/SeatControls.h"
 #include "content/scenes/BuildScenes.h"
 #include "engine/Engine.h"
@@ -59,36 +60,11 @@ struct ArenaGame : BaseMiniGame {
 };
 
 inline void BuildArena(engine::Scene&) {
-    auto* camGo = GameObject::Create("Main Camera");
-    camGo->setTag("MainCamera");
-    auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->backgroundColor = {0.86f, 0.80f, 0.66f, 1};
-    cam->fieldOfView = 40;
-    camGo->transform()->setPosition({0, 14, -11});
-    camGo->transform()->LookAt(engine::Vector3{0, 0, 0.6f});
-    auto* lightGo = GameObject::Create("Sun");
-    lightGo->transform()->setRotation(engine::Quaternion::Euler(55, -30, 0));
-    lightGo->AddComponent<engine::Light>();
-    auto* floor = GameObject::Create("Floor");
-    floor->AddComponent<engine::MeshFilter>(engine::Mesh::RoundedBox({16, 0.6f, 11}, 0.25f, 3));
-    floor->AddComponent<engine::MeshRenderer>(engine::Material::Create(*engine::Color::FromHex("#F2DDB0")));
-    floor->transform()->setPosition({0, -0.3f, 0});
-    floor->AddComponent<engine::BoxCollider>()->setSize({16, 0.6f, 11});
-    auto* rim = GameObject::Create("Rim");
-    rim->AddComponent<engine::MeshFilter>(engine::Mesh::RoundedBox({17, 0.4f, 12}, 0.25f, 3));
-    rim->AddComponent<engine::MeshRenderer>(engine::Material::Create(*engine::Color::FromHex("#C99A62")));
-    rim->transform()->setPosition({0, -0.45f, 0});
-
+    content::party::BuildArenaShell();
     GameObject* root = GameObject::Create("MiniGame");
     root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
     root->AddComponent<ArenaGame>();
-    auto* spawner = GameObject::Create("Spawner", root->transform())->AddComponent<PlayersSpawner>();
-    const engine::Vector3 points[4] = {{-4, 0, -2.5f}, {4, 0, -2.5f}, {4, 0, 2.5f}, {-4, 0, 2.5f}};
-    for (int i = 0; i < 4; ++i) {
-        GameObject* point = GameObject::Create("Spawn" + std::to_string(i), spawner->transform());
-        point->transform()->setPosition(points[i]);
-        spawner->_playersSpawners.push_back(point->transform());
-    }
+    content::party::BuildArenaSpawner(root->transform());
     content::party::SeatControlsTemplate().Instantiate();
 }
 
