@@ -117,6 +117,8 @@ int BuildUi() {
     return elements;
 }
 
+int gMeshes = 0, gUiElements = 0;
+
 bool Setup() {
     static bool ok = [] {
         Screen::SetResolution(1280, 720);
@@ -127,8 +129,8 @@ bool Setup() {
         RenderServer::Install(WindowMode::Headless);
         ui::UIServer::Install();
         Engine::Get().Reset();
-        BuildArena();
-        BuildUi();
+        gMeshes = BuildArena();
+        gUiElements = BuildUi();
         Engine::Get().Frame(1.0f / 60);
         return Window::hasGL();
     }();
@@ -151,6 +153,8 @@ void BM_RenderFrame(benchmark::State& state) {
     // CP_BENCH_PNG=file.png keeps the measured frame, to look at what was timed.
     if (const char* png = std::getenv("CP_BENCH_PNG"); png && state.range(0) == 1) rs->CaptureScreen().SavePNG(png);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["meshes"] = gMeshes;
+    state.counters["uiElements"] = gUiElements;
     state.counters["draws"] = rs->stats().drawCalls;
     state.counters["shadowDraws"] = rs->stats().shadowDrawCalls;
 }
