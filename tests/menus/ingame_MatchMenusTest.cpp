@@ -291,3 +291,21 @@ TEST_F(InGameFixture, ResultsRejectBadTablesAndStopAtThePodiumsPlaces) {
 }
 
 }  // namespace ingame_test
+
+namespace ingame_test {
+
+// Paused in the middle of the countdown: nothing starts while paused, and the match starts once.
+TEST_F(InGameFixture, PauseDuringTheCountdownHoldsTheStart) {
+    StartMatch(2, ArenaRecord());
+    RunSeconds(1.0f);
+    Menu<GameMenu>()->_pauseBtn->onClick.Invoke();
+    RunSeconds(4.0f);
+    EXPECT_EQ(ArenaGame::last->started, 0);
+    Menu<PauseMenu>()->_continueBtn->onClick.Invoke();
+    RunSeconds(4.0f);
+    EXPECT_EQ(ArenaGame::last->started, 1);
+    EXPECT_TRUE(ArenaGame::last->IsStart());
+    EXPECT_FALSE(Menu<GameMenu>()->_preGameTimer->gameObject()->activeSelf());
+}
+
+}  // namespace ingame_test
