@@ -124,8 +124,11 @@ TEST_F(KnifeMatch, AThrownKnifeFliesFlatAtKnifeHeightWithItsBladeAhead) {
         for (int seat = 0; seat < 4; ++seat) matches |= c == PlayerOf(seat)->Data()->Color;
         EXPECT_TRUE(matches);
     }
-    RunSeconds(0.5f);
+    RunSeconds(0.2f);
     EXPECT_EQ(StuckKnives().size(), 4u) << "every knife reaches the target";
+    EXPECT_NE(GameObject::Find("Chips"), nullptr);
+    RunSeconds(0.4f);
+    EXPECT_EQ(GameObject::Find("Chips"), nullptr);
     for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(PlayerOf(seat)->GameplayData()->Score, 1);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
@@ -187,7 +190,10 @@ TEST_F(KnifeMatch, AKnifeThatStrikesAStuckKnifeCostsItsThrowerALife) {
         const int lives = thrower->GameplayData()->Lives;
         const int score = thrower->GameplayData()->Score;
         Tap(c.secondThrower);
-        RunSeconds(0.5f);
+        RunSeconds(0.25f);
+        EXPECT_NE(GameObject::Find("Spark"), nullptr) << "a spark where the knives met";
+        RunSeconds(0.25f);
+        EXPECT_EQ(GameObject::Find("Spark"), nullptr) << "and gone soon after";
         EXPECT_EQ(thrower->GameplayData()->Lives, lives - 1);
         EXPECT_EQ(thrower->GameplayData()->Score, score);
         ASSERT_EQ(StuckKnives().size(), 1u) << "the second knife bounced off";

@@ -106,4 +106,33 @@ TEST_F(ArenaRender, MidMatchTheTargetThePlayersAndTheirKnivesAreInView) {
     }
 }
 
+TEST_F(ArenaRender, AKnifeStrikingAStuckKnifeFlashesWhereTheyMeet) {
+    Open(2);
+    FreezeTarget();
+    Start();
+    Tap(0);
+    RunSeconds(0.6f);
+    Tap(0);
+    // Until the second knife meets the first.
+    for (int i = 0; i < 60 && !GameObject::Find("Spark"); ++i) Run(1);
+    GameObject* spark = GameObject::Find("Spark");
+    ASSERT_NE(spark, nullptr);
+    Run(7);  // the flash fading, the bits flying
+    RenderServer::Get()->RenderFrame();
+    ImageData shot = RenderServer::Get()->CaptureScreen();
+    fs::path dir = fs::path(CP_BINARY_DIR) / "knife";
+    fs::create_directories(dir);
+    EXPECT_TRUE(shot.SavePNG((dir / "knife_spark.png").string()));
+    // Sun-yellow bits round the spot.
+    Camera* cam = Camera::main();
+    const Vector3 at = cam->WorldToScreenPoint(spark->transform()->position());
+    const int cx = static_cast<int>(at.x), cy = shot.height - 1 - static_cast<int>(at.y);
+    int yellow = 0;
+    for (int y = cy - 110; y <= cy + 110; ++y)
+        for (int x = cx - 110; x <= cx + 110; ++x)
+            if (x >= 0 && y >= 0 && x < shot.width && y < shot.height)
+                yellow += Near(shot.GetPixel(x, y), Color::FromHex("#FFD23F").value_or(Color::white()), 60);
+    EXPECT_GT(yellow, 20);
+}
+
 }  // namespace

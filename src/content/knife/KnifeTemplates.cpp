@@ -94,6 +94,8 @@ GameObject* BuildKnife(Transform* parent) {
     renderer->setSharedMaterials({handle, guard, steel});
     auto* knife = go->AddComponent<MiniGame::KnifesHit::Knife>();
     knife->_mesh = renderer;
+    knife->_bounceEffect = SparkTemplate();
+    knife->_stickEffect = ChipsTemplate();
     return go;
 }
 

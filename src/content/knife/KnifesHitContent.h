@@ -2,6 +2,7 @@
 // Authored content of the knife-throw game: the knife, the spinning target and the arena scene.
 #include <memory>
 
+#include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
 #include "engine/math/Vector3.h"
 
@@ -28,6 +29,15 @@ std::shared_ptr<engine::Mesh> RingMesh(float inner, float outer, float bottom, f
 // local +z and lies in the local y-z plane; sized for a hand of scale 2. Layer "OnlyGround"
 // while in the hand.
 const engine::Prefab& KnifeTemplate();
+
+// Bursts where a knife lands: a spark where it strikes a stuck knife, wood chips where it sticks.
+// Each plays once and removes itself (HitEffect).
+const engine::Prefab& SparkTemplate();
+const engine::Prefab& ChipsTemplate();
+class HitEffect : public engine::Component {
+public:
+    void Awake() override;
+};
 
 // Root "Target": Target (starting at 100 degrees per second), a kinematic rigid body and a
 // capsule collider of radius TARGET_RADIUS around the knives' height, with the striped drum.

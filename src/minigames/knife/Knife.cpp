@@ -43,7 +43,10 @@ void Knife::OnCollisionEnter(const Collision& collision) {
     GameObject* other = collision.gameObject;
     if (!other) return;
     if (auto* target = other->GetComponent<Target>()) {
+        // Where the blade met the target's side.
+        const Vector3 at = collision.contactCount() > 0 ? collision.GetContact(0).point : transform()->position();
         Connect(target);
+        ShowEffect(_stickEffect, at);
     } else if (other->GetComponent<Knife>()) {
         Drop(collision);
     } else {
@@ -69,6 +72,10 @@ void Knife::Connect(Target* target) {
     tr->setPosition(world);
 }
 
+void Knife::ShowEffect(const Prefab& effect, Vector3 at) const {
+    if (effect) effect.Instantiate(at, Quaternion::identity());
+}
+
 Vector3 Knife::VelocityAfter(const Collision& collision) const {
     const Vector3 v = _rigidbody->velocity();
     // Contacts are reported before the solver pushes the bodies apart, so the knife still has its
@@ -87,6 +94,7 @@ void Knife::Drop(const Collision& collision) {
     _isEnabled = false;
     if (_successCallback) _successCallback(false);
     if (!Object::IsValid(this)) return;
+    ShowEffect(_bounceEffect, collision.contactCount() > 0 ? collision.GetContact(0).point : transform()->position());
     gameObject()->setLayer(LayerMask::NameToLayer("OnlyGround"));
     if (_rigidbody) {
         _rigidbody->setUseGravity(true);

@@ -31,6 +31,9 @@ public:
     float _moveSpeed = 20.0f;
     // Share of its approach speed a knocked-off knife keeps, backwards.
     float _rebound = 0.4f;
+    // Shown where the knife lands (optional): when it strikes a stuck knife, when it sticks.
+    engine::Prefab _bounceEffect;
+    engine::Prefab _stickEffect;
     // The template this knife was made from, so that a copy of it can be thrown; set by whoever
     // made the knife.
     engine::Prefab _template;
@@ -48,6 +51,7 @@ public:
 
 private:
     void Connect(Target* target);
+    void ShowEffect(const engine::Prefab& effect, engine::Vector3 at) const;
     void Drop(const engine::Collision& collision);
     engine::Vector3 VelocityAfter(const engine::Collision& collision) const;
 
