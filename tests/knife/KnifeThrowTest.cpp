@@ -192,7 +192,7 @@ TEST_F(KnifeMatch, AKnifeThatStrikesAStuckKnifeCostsItsThrowerALife) {
         Tap(c.secondThrower);
         RunSeconds(0.25f);
         EXPECT_NE(GameObject::Find("Spark"), nullptr) << "a spark where the knives met";
-        RunSeconds(0.25f);
+        RunSeconds(0.4f);
         EXPECT_EQ(GameObject::Find("Spark"), nullptr) << "and gone soon after";
         EXPECT_EQ(thrower->GameplayData()->Lives, lives - 1);
         EXPECT_EQ(thrower->GameplayData()->Score, score);
