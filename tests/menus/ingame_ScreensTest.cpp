@@ -8,6 +8,8 @@
 #include "engine/render/RenderServer.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIServer.h"
+#include "content/scenes/AppDataInit.h"
+#include "content/scenes/MiniGameScenes.h"
 #include "ingame_Support.h"
 #include "party/GameplayPlayerData.h"
 #include "menus/ingame/EndGameMenu.h"
@@ -116,6 +118,26 @@ TEST_P(InGameScreens, ExperienceBarAndLevelUp) {
     ASSERT_TRUE(MenusController::Instance()->IsShow<IncLevelMenu>());
     RunSeconds(0.8f);
     Shot("level_up_" + size);
+}
+
+// The same overlay over a real mini-game's arena, with its seat blocks and match timer.
+TEST_P(InGameScreens, CountdownAndPauseOverCannons) {
+    const std::string size = std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second);
+    RegisterMiniGameScenes();
+    const MiniGameData* record = PackagedCatalogues().miniGames->Find("Cannons");
+    ASSERT_NE(record, nullptr);
+    SceneManager::LoadScene(0);
+    ASSERT_TRUE(RunUntilActive("Main"));
+    UserDataController::Instance().SetResource(Constants::RES_USERS_COUNT, 4);
+    SceneLoader::LoadScenes(record->SceneName, "MenuInGame", SceneTable{{"MiniGameData", std::any(*record)}});
+    ASSERT_TRUE(RunUntilActive(record->SceneName.c_str()));
+    RunSeconds(1.9f);
+    Shot("cannons_countdown_go_" + size);
+    RunSeconds(2.0f);
+    Shot("cannons_match_" + size);
+    Menu<GameMenu>()->_pauseBtn->onClick.Invoke();
+    RunSeconds(0.6f);
+    Shot("cannons_pause_" + size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, InGameScreens,

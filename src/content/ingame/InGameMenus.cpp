@@ -98,7 +98,8 @@ PreGameTimer* MakeCountdown(engine::Transform* parent) {
         RectTransform* step = uistyle::MakeStretched(names[i], rt);
         step->gameObject()->AddComponent<CanvasGroup>();
         const int size = i < 3 ? 330 : 230;
-        Text* t = ShadowedText("Text", step, labels[i], size, SEATS[i], 14);
+        // "GO!" in the primary orange: sunflower would sink into sand floors.
+        Text* t = ShadowedText("Text", step, labels[i], size, i < 3 ? SEATS[i] : uistyle::ORANGE, 14);
         if (i == 3) {
             // "GO!" in the player's language.
             auto* view = t->gameObject()->AddComponent<org::quorvel::framework::LocalizedTextView>();
