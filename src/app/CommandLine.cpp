@@ -20,6 +20,7 @@ const char* Usage() {
            "  --seed N            seed the shared random generator\n"
            "  --data-dir DIR      keep saved files and preferences under DIR\n"
            "  --script FILE       run an automation script (headless, 1/60 s per frame)\n"
+           "  --size WxH          screen size in pixels (e.g. 2400x1080)\n"
            "  --list-games        print the mini-game catalogue\n"
            "  --play NAME         start a match of the named mini-game\n"
            "  --players N         players for --play (2 to 4, default 2)\n"
@@ -64,6 +65,19 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             if (!v) return false;
             if (!ParseInt(v, 2, 4, n)) { error = "--players takes 2, 3 or 4"; return false; }
             o.players = static_cast<int>(n);
+        } else if (a == "--size") {
+            const char* v = value("--size");
+            if (!v) return false;
+            const std::string text = v;
+            const std::size_t x = text.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(text.substr(0, x).c_str(), 64, 8192, w) ||
+                !ParseInt(text.substr(x + 1).c_str(), 64, 8192, h)) {
+                error = "--size takes WIDTHxHEIGHT, each from 64 to 8192";
+                return false;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
         } else if (a == "--data-dir") {
             const char* v = value("--data-dir");
             if (!v) return false;

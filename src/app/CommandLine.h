@@ -17,6 +17,7 @@ struct Options {
     int players = 2;
     bool autoplay = false;
     bool listGames = false;
+    int width = 0, height = 0;  // --size; 0: the window's default
     bool markFirstFrame = false;  // print "first-frame" once the first frame is on screen (start-up benchmark)
     std::vector<std::string> command;  // a subcommand and its words, e.g. {"save", "show"}
 };

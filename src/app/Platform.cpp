@@ -20,6 +20,7 @@
 #include "engine/input/InputServer.h"
 #include "engine/physics/PhysicsServer.h"
 #include "engine/platform/FrameLimiter.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderServer.h"
@@ -123,10 +124,11 @@ bool Platform::Start(const Options& options) {
         if (quitAfterMatch) engine::Application::Quit();
     };
 
-    // Headless runs draw offscreen only where pixels are wanted: a script may take screenshots and
-    // the start-up benchmark waits for a drawn frame. Otherwise (matches, CI runs) the renderer
-    // draws nothing, which keeps a headless match far faster than real time.
-    const bool drawHeadless = !options.script.empty() || options.markFirstFrame;
+    // Headless runs draw offscreen only where pixels are wanted: a script that takes screenshots and
+    // the start-up benchmark, which waits for a drawn frame. Otherwise (matches, scripted flows, CI
+    // runs) the renderer draws nothing, which keeps a headless match far faster than real time.
+    if (options.width > 0) engine::Screen::SetResolution(options.width, options.height);
+    const bool drawHeadless = (script_ && script_->takesScreenshots()) || options.markFirstFrame;
     engine::RenderServer::Install(!options.headless ? engine::WindowMode::Windowed
                                   : drawHeadless    ? engine::WindowMode::Headless
                                                     : engine::WindowMode::Null);

@@ -142,6 +142,12 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& name) {
     return true;
 }
 
+bool ScriptRunner::takesScreenshots() const {
+    for (const Command& c : commands_)
+        if (c.op == "screenshot") return true;
+    return false;
+}
+
 void ScriptRunner::Install() {
     if (installed_) return;
     installed_ = true;

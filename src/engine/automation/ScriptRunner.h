@@ -41,6 +41,8 @@ public:
     // 0 on success, 1 after a failure; meaningful once finished.
     int exitCode() const { return exitCode_; }
     const std::string& failure() const { return failure_; }
+    // True when a loaded command wants pixels; a run without screenshots need not draw.
+    bool takesScreenshots() const;
     // Application::Quit when the script fails (default true) or reaches its end (default false).
     bool quitOnFailure = true;
     bool quitOnEnd = false;

@@ -1,0 +1,171 @@
+// A whole party through the built executable, as people play it: boot, the party button, the player
+// count, a mini-game played by --autoplay, the results, and back at the main menu; then the saved
+// record must hold the coins of the reward, paid once. The script is tests/data/flow/party_flow.txt.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "framework/boot/BaseGameConfig.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// The resource's value in the output of `save show`, or -1.
+long long SavedResource(const std::string& json, const std::string& id) {
+    const std::regex form("\"Id\":\\s*\"" + id + "\",\\s*\"Value\":\\s*(-?[0-9]+)");
+    std::smatch m;
+    return std::regex_search(json, m, form) ? std::stoll(m[1].str()) : -1;
+}
+
+// The starting coins of a fresh record, from the resource catalogue.
+long long CatalogueCoins() {
+    const std::string text = ReadAll(fs::path(CP_ASSETS_DIR) / "data" / "resources.json");
+    const std::regex form(R"(\"Id\":\s*\"coin\"[^}]*\"DefaultValue\":\s*([0-9]+))");
+    std::smatch m;
+    return std::regex_search(text, m, form) ? std::stoll(m[1].str()) : -1;
+}
+
+struct RunResult {
+    int code = -1;
+    std::string out, err;
+};
+
+class PartyFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(CP_BINARY_DIR) / "flow_test" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+
+    // The party script with the game put in and, where a case asks, one step swapped for another.
+    std::string Script(const std::string& game, const std::string& from = "", const std::string& to = "") {
+        std::string text = ReadAll(fs::path(CP_TEST_DATA_DIR) / "flow" / "party_flow.txt");
+        EXPECT_FALSE(text.empty());
+        if (!from.empty()) {
+            EXPECT_NE(text.find(from), std::string::npos) << from;
+            ReplaceAll(text, from, to);
+        }
+        ReplaceAll(text, "@GAME@", game);
+        const fs::path p = dir_ / ("flow_" + game + ".txt");
+        std::ofstream(p) << text;
+        return p.string();
+    }
+
+    RunResult Start(const fs::path& dataDir, const std::string& args) {
+        const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+        const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(CP_BINARY_DIR) +
+                                "/cornerparty' --data-dir '" + dataDir.string() + "' " + args + " >'" + out.string() +
+                                "' 2>'" + err.string() + "'";
+        RunResult r;
+        const int status = std::system(cmd.c_str());
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadAll(out);
+        r.err = ReadAll(err);
+        return r;
+    }
+
+    long long SavedCoins(const fs::path& dataDir) {
+        const RunResult saved = Start(dataDir, "save show");
+        EXPECT_EQ(saved.code, 0) << saved.err;
+        return SavedResource(saved.out, "coin");
+    }
+
+    fs::path dir_;
+};
+
+using org::quorvel::framework::GameConfig;
+constexpr int kMin = GameConfig::CoinsRewardMin, kMax = GameConfig::CoinsRewardMax;
+
+}  // namespace
+
+TEST_F(PartyFlow, AMatchFromTheMenuPaysItsRewardOnceAndReturnsToTheMenu) {
+    const long long start = CatalogueCoins();
+    ASSERT_GT(start, 0);
+    for (const char* game : {"KnifesHit", "Cannons"}) {
+        SCOPED_TRACE(game);
+        const fs::path data = dir_ / (std::string("data_") + game);
+        const std::string args = "--seed 7 --autoplay --script '" + Script(game) + "'";
+        const RunResult r = Start(data, args);
+        ASSERT_EQ(r.code, 0) << r.err << r.out;
+        // One match of three seats, one results screen, and the menu scene twice: at boot and after.
+        EXPECT_EQ(Count(r.out, "match-end game=" + std::string(game) + " "), 1u) << r.out;
+        EXPECT_NE(r.out.find("places=player"), std::string::npos);
+        EXPECT_EQ(Count(r.out, "end show EndGameMenu"), 1u) << r.out;
+        EXPECT_EQ(Count(r.out, "time to load scene 'Main' = "), 2u) << r.out;
+        EXPECT_GT(r.out.rfind("end show MainMenu"), r.out.find("end show EndGameMenu")) << r.out;
+        EXPECT_TRUE(r.err.empty()) << r.err;  // no step logged an error
+
+        const long long first = SavedCoins(data);
+        EXPECT_GE(first, start + kMin);
+        EXPECT_LT(first, start + kMax);
+
+        // A second party on the same record adds a second reward to the first.
+        ASSERT_EQ(Start(data, args).code, 0);
+        const long long second = SavedCoins(data);
+        EXPECT_GE(second - first, kMin);
+        EXPECT_LT(second - first, kMax);
+
+        // The same seed from a fresh record pays the same reward.
+        const fs::path again = dir_ / (std::string("again_") + game);
+        ASSERT_EQ(Start(again, args).code, 0);
+        EXPECT_EQ(SavedCoins(again), first);
+    }
+}
+
+TEST_F(PartyFlow, TheOtherWaysOutOfAMatchPayOnlyWhenTheyCollect) {
+    const long long start = CatalogueCoins();
+    struct Case {
+        const char* name;
+        const char* from;  // a step of the party script
+        const char* to;    // what this case does instead
+        bool paid;
+    } cases[] = {
+        // No ad network in this build: the rewarded video fails and the plain reward is paid.
+        {"collect x3 without an ad", "tap EndGameMenu/MenuBtn", "tap EndGameMenu/CollectXBtn", true},
+        {"replay from the results", "tap EndGameMenu/MenuBtn", "tap EndGameMenu/ReplayBtn", false},
+        {"menu from the pause", "tap ContinueBtn\nwait 1\n", "tap Face/MenuBtn\nwait 3\nquit\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = dir_ / "data";
+        fs::remove_all(data);
+        const RunResult r = Start(data, "--seed 7 --autoplay --script '" + Script("KnifesHit", c.from, c.to) + "'");
+        ASSERT_EQ(r.code, 0) << r.err << r.out;
+        EXPECT_EQ(Count(r.out, "time to load scene 'Main' = "), 2u) << r.out;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+        const long long coins = SavedCoins(data);
+        if (c.paid) {
+            EXPECT_GE(coins, start + kMin);
+            EXPECT_LT(coins, start + kMax);
+        } else {
+            EXPECT_EQ(coins, start);
+        }
+    }
+}
