@@ -267,10 +267,10 @@ TEST_F(OddCatalogueTest, CardsShowTheNameThePlaceholderAndTheirControl) {
     EXPECT_EQ(Cell("Solo"), nullptr) << "single-player games are not in the party list";
     EXPECT_EQ(Text("Content/Untitled/Face/TitleText"), "Untitled");
     EXPECT_EQ(Text("Content/NoScene/Face/TitleText"), "Maze");
-    EXPECT_TRUE(FindActive("Content/NoScene/Face/Preview/UnknownPreview"));
-    EXPECT_FALSE(FindActive("Content/NoScene/Face/Preview/NoPreview"));
-    EXPECT_FALSE(FindActive("Content/Untitled/Face/Preview/UnknownPreview"));
-    EXPECT_TRUE(FindActive("Content/Untitled/Face/Preview/NoPreview")) << "a scene without a picture gets the stand-in";
+    EXPECT_TRUE(FindActive("Content/NoScene/Face/Preview/UnknownPreviewGO"));
+    EXPECT_FALSE(FindActive("Content/NoScene/Face/Preview/NoPreviewGO"));
+    EXPECT_FALSE(FindActive("Content/Untitled/Face/Preview/UnknownPreviewGO"));
+    EXPECT_TRUE(FindActive("Content/Untitled/Face/Preview/NoPreviewGO")) << "a scene without a picture gets the stand-in";
     EXPECT_FALSE(FindActive("Content/Untitled/Face/Preview/PreviewImage"));
     EXPECT_TRUE(FindActive("Content/Untitled/Face/TapControl"));
     EXPECT_FALSE(FindActive("Content/Untitled/Face/JoystickControl"));

@@ -10,6 +10,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
@@ -80,6 +81,12 @@ void MakeTitle(Transform* root) {
     Text* text = uistyle::MakeLabel("Text", title, "", 150, uistyle::WHITE);
     text->setSupportRichText(true);
     text->setText(colored);
+    // The title breathes gently while the menu is up.
+    engine::tween::Scale(title, 1.04f, 1.3f)
+        .SetEase(engine::tween::Ease::InOutSine)
+        .SetLoops(-1, engine::tween::LoopType::Yoyo)
+        .SetUpdate(true)
+        .SetTarget(title->gameObject());
 }
 
 // A square button with a pictogram over a small label, like the corner buttons of the main menu.
@@ -391,10 +398,10 @@ engine::Prefab MiniGameCellPrefab() {
         frame->gameObject()->AddComponent<RectMask2D>();
         cell->_grayscaleEffect = frame->gameObject()->AddComponent<UIEffect>();
 
-        RectTransform* noPreview = uistyle::MakeStretched("NoPreview", frame->transform());
+        RectTransform* noPreview = uistyle::MakeStretched("NoPreviewGO", frame->transform());
         uistyle::MakeIcon("Arena", noPreview, ArenaPlaceholder(), {0.5f, 0.5f}, {0, 0}, {250, 170});
         cell->_noPreviewGO = noPreview->gameObject();
-        RectTransform* unknown = uistyle::MakeStretched("UnknownPreview", frame->transform());
+        RectTransform* unknown = uistyle::MakeStretched("UnknownPreviewGO", frame->transform());
         uistyle::MakeIcon("Icon", unknown, menuicons::Question(), {0.5f, 0.5f}, {0, 0}, {110, 110}, uistyle::VIOLET);
         cell->_unknownPreviewGO = unknown->gameObject();
         Image* picture = UIFactory::CreateImage("PreviewImage", frame->transform(), uistyle::WHITE);
