@@ -102,16 +102,35 @@ TEST_F(InGameFixture, PauseStopsTimeAndContinueResumesIt) {
     EXPECT_EQ(ArenaGame::last->started, 1);
 }
 
-TEST_F(InGameFixture, PauseMenuLeavesForTheMainMenuAndTimeRunsAgain) {
-    StartMatch(2, ArenaRecord());
-    RunSeconds(3.0f);
-    Menu<GameMenu>()->_pauseBtn->onClick.Invoke();
-    RunSeconds(0.5f);
-    Menu<PauseMenu>()->_menuBtn->onClick.Invoke();
-    ASSERT_TRUE(RunUntilActive("Main"));
-    EXPECT_FALSE(Loaded("Arena"));
-    EXPECT_FALSE(Loaded("MenuInGame"));
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+TEST_F(InGameFixture, PauseMenuLeavesOrReplaysAndTimeRunsAgain) {
+    for (const bool replay : {false, true}) {
+        SCOPED_TRACE(replay ? "replay" : "menu");
+        StartMatch(2, ArenaRecord());
+        RunSeconds(3.0f);
+        const int games = ArenaGame::created;
+        Menu<GameMenu>()->_pauseBtn->onClick.Invoke();
+        RunSeconds(0.5f);
+        auto* pause = Menu<PauseMenu>();
+        (replay ? pause->_replayBtn : pause->_menuBtn)->onClick.Invoke();
+        if (replay) {
+            // The same mini-game comes back fresh, with its own countdown.
+            for (int i = 0; i < 900 && ArenaGame::created == games; ++i) Run(1);
+            ASSERT_EQ(ArenaGame::created, games + 1);
+            ASSERT_TRUE(RunUntilActive("Arena"));
+            ASSERT_NE(ArenaGame::last, nullptr);
+            EXPECT_EQ(ArenaGame::last->started, 0);
+            EXPECT_TRUE(Loaded("MenuInGame"));
+            RunSeconds(3.0f);
+            EXPECT_EQ(ArenaGame::last->started, 1);
+        } else {
+            ASSERT_TRUE(RunUntilActive("Main"));
+            EXPECT_FALSE(Loaded("Arena"));
+            EXPECT_FALSE(Loaded("MenuInGame"));
+        }
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(InGameFixture, ResultsPlaceBodiesInFinishingOrderWithTheirSkinNames) {

@@ -43,10 +43,12 @@ using org::quorvel::framework::scenes::SceneTable;
 
 struct ArenaGame : BaseMiniGame {
     static inline ArenaGame* last = nullptr;
+    static inline int created = 0;
     int started = 0;
     void Awake() override {
         BaseMiniGame::Awake();
         last = this;
+        ++created;
     }
     void OnDestroy() override {
         if (last == this) last = nullptr;
