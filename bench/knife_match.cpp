@@ -1,9 +1,11 @@
 // A whole four-player knife-throw match on autoplay, headless and without drawing: scene load,
 // spawning, rules, physics, animation and the seat blocks' UI, frame after frame at 60 fps of game
-// time until the match ends. "speedup" is game seconds played per second of wall time.
+// time until the match ends. "speedup" is game seconds played per second of wall time;
+// "speedup_cpu" the same per second of this process's CPU time, steadier on a busy machine.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -32,6 +34,12 @@ namespace scenes = org::quorvel::framework::scenes;
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 constexpr int kFrameLimit = 62 * 60;  // the record's countdown ends every match before this
 
 struct Setup {
@@ -95,6 +103,7 @@ void BM_KnifeAutoplayMatch4(benchmark::State& state) {
     std::uint32_t seed = 1;
     double gameSeconds = 0;
     int unfinished = 0;
+    const double cpuStart = CpuSeconds();
     for (auto _ : state) {
         Random::InitState(seed++);
         bool ended = false;
@@ -104,6 +113,7 @@ void BM_KnifeAutoplayMatch4(benchmark::State& state) {
     }
     state.counters["game_s_per_match"] = benchmark::Counter(gameSeconds / static_cast<double>(state.iterations()));
     state.counters["speedup"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["speedup_cpu"] = benchmark::Counter(gameSeconds / (CpuSeconds() - cpuStart));
     state.counters["unfinished"] = unfinished;
 }
 BENCHMARK(BM_KnifeAutoplayMatch4)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();

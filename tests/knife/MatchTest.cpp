@@ -136,6 +136,21 @@ TEST_F(KnifeFullMatch, OutcomesAfterTheEndChangeNothing) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(KnifeFullMatch, AFinishedPlayersPendingThrowIsDropped) {
+    Open(3);
+    FreezeTarget();
+    Start();
+    Tap(0);
+    Run(1);  // the throw has started, the knife leaves the hand at 0.07 s
+    game->GetEndGameChecker()->PlayerToFinished("player1");
+    Run(1);
+    EXPECT_EQ(AnyPlayer(0)->GetComponent<KnifeUserControl>(), nullptr);
+    RunSeconds(0.6f);
+    EXPECT_TRUE(ThrownKnives().empty());
+    EXPECT_TRUE(endMenus.empty()) << "two players still in";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(KnifeFullMatch, UnloadingMidThrowLeavesNothingBehind) {
     Open(4);
     Start();
