@@ -55,7 +55,7 @@ Child Spawn(std::vector<std::string> args) {
     return c;
 }
 
-// Reads the child's output until a line equal to mark arrives (true) or the output ends.
+// Reads the child's output until a line starting with mark arrives (true) or the output ends.
 bool WaitForLine(int fd, const std::string& mark) {
     std::string buf;
     char chunk[4096];
@@ -65,9 +65,21 @@ bool WaitForLine(int fd, const std::string& mark) {
         buf.append(chunk, static_cast<std::size_t>(n));
         std::size_t start = 0;
         for (std::size_t nl; (nl = buf.find('\n', start)) != std::string::npos; start = nl + 1)
-            if (buf.compare(start, nl - start, mark) == 0) return true;
+            if (buf.compare(start, mark.size(), mark) == 0) return true;
         buf.erase(0, start);
     }
+}
+
+// The child's resident set now, in bytes (0 when unknown).
+long ResidentNow(pid_t pid) {
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof(line), f))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb * 1024L;
 }
 
 // Waits for the child; returns its peak resident set in bytes (0 when it failed).
@@ -101,25 +113,27 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
 
 // The splash plays, the loader brings up "Main" (about 2.8 s of game time) and the menu stays up
-// for a few seconds more, drawn offscreen; the peak resident set covers the whole run, so it is an upper bound
-// for the menu itself.
+// for a few seconds more, drawn offscreen. The resident set is read while the menu is on screen
+// (right after the script's screenshot of it); the peak over the whole run is shown beside it.
 void BM_ResidentMemoryAtMainMenu(benchmark::State& state) {
-    long peak = 0;
+    long peak = 0, atMenu = 0;
     for (auto _ : state) {
-        // A script keeps the headless run drawing, as a player's screen would.
+        // A script that takes a screenshot keeps the headless run drawing, as a player's screen would.
         const fs::path script = DataDir() / "menu.txt";
         std::FILE* f = std::fopen(script.c_str(), "w");
         if (f) {
-            std::fputs("wait 6\n", f);
+            std::fprintf(f, "wait 5\nscreenshot %s\nwait 1\n", (DataDir() / "menu.png").c_str());
             std::fclose(f);
         }
         Child c = Spawn({"--script", script.string(), "--data-dir", DataDir().string()});
+        if (c.pid > 0 && WaitForLine(c.out, "ScriptRunner: screenshot")) atMenu = ResidentNow(c.pid);
         peak = Reap(c);
         if (peak == 0) {
             state.SkipWithError("the executable failed");
             break;
         }
     }
+    state.counters["rss_at_menu_MB"] = static_cast<double>(atMenu) / (1024.0 * 1024.0);
     state.counters["peak_rss_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_ResidentMemoryAtMainMenu)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
