@@ -150,7 +150,8 @@ TEST_F(PartyFlow, TheOtherWaysOutOfAMatchPayOnlyWhenTheyCollect) {
         // No ad network in this build: the rewarded video fails and the plain reward is paid.
         {"collect x3 without an ad", "tap EndGameMenu/MenuBtn", "tap EndGameMenu/CollectXBtn", true},
         {"replay from the results", "tap EndGameMenu/MenuBtn", "tap EndGameMenu/ReplayBtn", false},
-        {"menu from the pause", "tap ContinueBtn\nwait 1\n", "tap Face/MenuBtn\nwait 3\nquit\n", false},
+        {"menu from the pause", "tap ContinueBtn\n", "tap Face/MenuBtn\nwait-log 5 time to load scene 'Main' = \nquit\n",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

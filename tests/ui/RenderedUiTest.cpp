@@ -425,6 +425,7 @@ TEST_F(ScriptRunnerTest, FailuresStopWithAReason) {
         {"hidden target", "tap Hidden\n", "Hidden"},
         {"log never written", "expect-log Nobody said this\n", "Nobody said this"},
         {"unknown key", "key NoSuchKey\n", "NoSuchKey"},
+        {"log line never came", "wait-log 0.2 Nobody came\n", "Nobody came"},
     };
     GameObject* hidden = GameObject::Create<RectTransform>("Hidden", root());
     hidden->AddComponent<Image>();
@@ -443,8 +444,17 @@ TEST_F(ScriptRunnerTest, FailuresStopWithAReason) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(ScriptRunnerTest, WaitLogWaitsForALineStillToCome) {
+    // The second wait needs the second press: a line logged before the wait began does not count.
+    ScriptRunner runner;
+    ASSERT_TRUE(runner.LoadText("tap Panel/Play\nwait-log 2 Play pressed\ntap Panel/Play\nwait-log 2 Play pressed\n"));
+    Run(runner);
+    EXPECT_EQ(runner.exitCode(), 0) << runner.failure();
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(ScriptRunnerTest, BadScriptsAreRejectedWhenLoading) {
-    const char* scripts[] = {"jump 3\n", "wait\n", "down 1 2\n", "frames 1 2\n"};
+    const char* scripts[] = {"jump 3\n", "wait\n", "down 1 2\n", "frames 1 2\n", "wait-log 3\n"};
     for (const char* s : scripts) {
         SCOPED_TRACE(s);
         ScriptRunner runner;

@@ -1,5 +1,6 @@
 #include "engine/automation/ScriptRunner.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,7 +21,7 @@ struct ScriptRunner::LogTap {
 
 namespace {
 
-const char* const kCommands[] = {"wait", "frames", "tap", "down", "move", "up", "key", "screenshot", "expect-log", "quit"};
+const char* const kCommands[] = {"wait", "frames", "tap", "down", "move", "up", "key", "screenshot", "expect-log", "wait-log", "quit"};
 
 bool ParseFloat(const std::string& s, float& out) {
     try {
@@ -127,6 +128,7 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& name) {
         if (!known) bad = "unknown command '" + c.op + "'";
         else if ((c.op == "wait" || c.op == "frames" || c.op == "up") && c.args.size() != 1) bad = c.op + " takes one value";
         else if ((c.op == "down" || c.op == "move") && c.args.size() != 3) bad = c.op + " takes ID X Y";
+        else if (c.op == "wait-log" && c.args.size() < 2) bad = "wait-log takes SECONDS TEXT";
         else if ((c.op == "tap" || c.op == "key" || c.op == "screenshot" || c.op == "expect-log") && c.rest.empty())
             bad = c.op + " needs an argument";
         if (!bad.empty()) {
@@ -263,6 +265,23 @@ bool ScriptRunner::Execute(const Command& c) {
         for (const std::string& l : logs_->lines)
             if (l.find(c.rest) != std::string::npos) return true;
         Fail(c, "expected a log line containing '" + c.rest + "'");
+        return false;
+    }
+    if (op == "wait-log") {
+        const std::string text = c.rest.substr(std::min(c.rest.size(), c.rest.find_first_of(" \t")));
+        const std::string wanted = text.substr(std::min(text.size(), text.find_first_not_of(" \t")));
+        if (!waiting_) {
+            float s = 0;
+            if (!ParseFloat(c.args[0], s) || s < 0) { Fail(c, "bad seconds '" + c.args[0] + "'"); return false; }
+            waiting_ = true;
+            waitLeft_ = s;
+            logFrom_ = logs_->lines.size();
+        } else {
+            waitLeft_ -= Time::unscaledDeltaTime();
+        }
+        for (std::size_t i = logFrom_; i < logs_->lines.size(); ++i)
+            if (logs_->lines[i].find(wanted) != std::string::npos) return true;
+        if (waitLeft_ <= 1e-6f) Fail(c, "no log line containing '" + wanted + "' within " + c.args[0] + " s");
         return false;
     }
     if (op == "quit") {

@@ -11,6 +11,8 @@
 //   key NAME            press and release a key ("Escape", "Return", "A", "F11")
 //   screenshot FILE.png the last presented frame, as PNG
 //   expect-log TEXT     fails unless a platform log line so far contains TEXT
+//   wait-log S TEXT     waits until a log line written from now on contains TEXT; fails after S
+//                       seconds of real time
 //   quit                ends the run successfully and asks the application to quit
 // A missing target or failed expectation stops the script with exit code 1 and a logged error.
 #include <memory>
@@ -72,6 +74,7 @@ private:
     bool waiting_ = false;
     float waitLeft_ = 0.0f;
     int framesLeft_ = 0;
+    std::size_t logFrom_ = 0;  // wait-log looks at lines from here on
     std::vector<int> pendingUps_;
     std::vector<int> pendingKeyUps_;
     struct LogTap;

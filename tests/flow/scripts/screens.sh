@@ -1,0 +1,69 @@
+#!/bin/sh
+# Pictures of every screen of one party, as a player goes through it, at three screen shapes:
+# splash, main menu, selection and player count, loading, countdown, match, pause, results, the
+# coins flying into the bar, and the main menu again. Slow (every frame is drawn): a few minutes.
+# usage: tests/flow/scripts/screens.sh [BUILD_DIR] [GAME]   -> BUILD_DIR/screens/flow/<size>/*.png
+set -eu
+build=${1:-build}
+game=${2:-KnifesHit}
+out="$build/screens/flow"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+for size in 1280x720 2400x1080 1024x768; do
+    d="$out/$size"
+    rm -rf "$d" "$out/data-$size"
+    mkdir -p "$d"
+    cat > "$out/script-$size.txt" <<S
+wait 1.0
+screenshot $d/01_splash.png
+wait-log 10 end show MainMenu
+wait 0.5
+screenshot $d/02_main.png
+tap MainMenu/Player1GameBtn
+wait 0.8
+screenshot $d/03_coming_soon.png
+wait 2.5
+tap MainMenu/Players234GameBtn
+wait 0.8
+screenshot $d/04_select.png
+tap PlayersButton3
+wait 0.3
+screenshot $d/05_select_3_players.png
+tap Content/$game
+wait 0.3
+screenshot $d/06_loading.png
+wait-log 5 time to load scene '$game' = 
+wait 0.3
+screenshot $d/07_countdown_3.png
+wait 0.6
+screenshot $d/08_countdown_2.png
+wait 0.6
+screenshot $d/09_countdown_1.png
+wait 0.6
+screenshot $d/10_countdown_go.png
+wait 1.6
+screenshot $d/11_match.png
+tap GameMenu/PauseBtn
+wait 0.6
+screenshot $d/12_pause.png
+tap ContinueBtn
+wait 0.6
+screenshot $d/13_resumed.png
+wait-log 70 end show EndGameMenu
+wait 0.5
+screenshot $d/14_results.png
+tap EndGameMenu/MenuBtn
+wait 0.35
+screenshot $d/15_coins_flying.png
+wait 0.4
+screenshot $d/16_coins_arriving.png
+wait 1.0
+screenshot $d/17_coins_arrived.png
+wait 2.5
+screenshot $d/18_back_at_menu.png
+quit
+S
+    "$build/cornerparty" --data-dir "$out/data-$size" --seed 7 --autoplay --size "$size" \
+        --script "$out/script-$size.txt" > "$out/log-$size.txt" 2>&1 &
+done
+wait
+echo "pictures in $out"
