@@ -117,7 +117,7 @@ TEST_F(MainFlowTest, PlayerCountPanelForcesTwoToFourHumans) {
     auto* one = FindActive("CountPlayersPanel/PlayersButton1")->GetComponent<ui::Button>();
     auto* two = FindActive("CountPlayersPanel/PlayersButton2")->GetComponent<ui::Button>();
     auto* three = FindActive("CountPlayersPanel/PlayersButton3")->GetComponent<ui::Button>();
-    auto* bots = FindActive("CountPlayersPanel/UseBotsToggle")->GetComponent<ui::Toggle>();
+    auto* bots = FindActive("Seats/UseBotsToggle")->GetComponent<ui::Toggle>();
     EXPECT_FALSE(one->interactable());
     EXPECT_FALSE(bots->interactable());
     EXPECT_FALSE(bots->isOn());
@@ -134,7 +134,7 @@ TEST_F(MainFlowTest, PlayerCountPanelForcesTwoToFourHumans) {
     EXPECT_NE(three->GetComponent<ui::Image>()->color(), Color::white());
     EXPECT_EQ(two->GetComponent<ui::Image>()->color(), Color::white());
     ASSERT_TRUE(Tap("CountPlayersPanel/PlayersButton1"));
-    ASSERT_TRUE(Tap("CountPlayersPanel/UseBotsToggle"));
+    ASSERT_TRUE(Tap("Seats/UseBotsToggle"));
     EXPECT_EQ(User().GetResourceValue("usersCount"), 3);
     EXPECT_EQ(User().GetResourceValue("useBots"), 0);
     ASSERT_TRUE(Tap("CountPlayersPanel/SettingsBtn"));
@@ -272,9 +272,9 @@ TEST_F(OddCatalogueTest, CardsShowTheNameThePlaceholderAndTheirControl) {
     EXPECT_FALSE(FindActive("Content/Untitled/Face/Preview/UnknownPreviewGO"));
     EXPECT_TRUE(FindActive("Content/Untitled/Face/Preview/NoPreviewGO")) << "a scene without a picture gets the stand-in";
     EXPECT_FALSE(FindActive("Content/Untitled/Face/Preview/PreviewImage"));
-    EXPECT_TRUE(FindActive("Content/Untitled/Face/TapControl"));
-    EXPECT_FALSE(FindActive("Content/Untitled/Face/JoystickControl"));
-    EXPECT_TRUE(FindActive("Content/NoScene/Face/JoystickControl"));
+    EXPECT_TRUE(FindActive("Content/Untitled/Face/Preview/TapControl"));
+    EXPECT_FALSE(FindActive("Content/Untitled/Face/Preview/JoystickControl"));
+    EXPECT_TRUE(FindActive("Content/NoScene/Face/Preview/JoystickControl"));
 }
 
 }  // namespace menus_test

@@ -292,11 +292,15 @@ void MakeCountPlayersPanel(Transform* root) {
     for (int i = 0; i < 4; ++i)
         view->_playersButtons.push_back(CountButton(prt, i + 1, -165.0f + 110.0f * static_cast<float>(i)));
 
-    // The seats, each with its colour and symbol; names come from the seats' catalogue.
+    // The seats, each with its colour and symbol (names come from the seats' catalogue), and the
+    // bots switch: centred in the room between the count and the buttons below.
+    RectTransform* seats = uistyle::MakeStretched("Seats", prt);
+    seats->setOffsetMin({0, 250});
+    seats->setOffsetMax({0, -176});
     const char* ids[4] = {"player1", "player2", "player3", "player4"};
     for (int i = 0; i < 4; ++i) {
-        const float y = -212.0f - 52.0f * static_cast<float>(i);
-        RectTransform* row = uistyle::MakeRect("Seat" + std::to_string(i + 1), prt, {0.5f, 1}, {0, y}, {PANEL_WIDTH - 60, 50});
+        const float y = 111.0f - 52.0f * static_cast<float>(i);
+        RectTransform* row = uistyle::MakeRect("Seat" + std::to_string(i + 1), seats, {0.5f, 0.5f}, {0, y}, {PANEL_WIDTH - 60, 50});
         Image* chip = uistyle::MakePanel("Chip", row, uistyle::SEATS[i], {0, 0.5f}, {26, 0}, {50, 50}, 4.0f);
         Round(chip, 0.5f);
         chip->raycastTarget = false;
@@ -307,8 +311,7 @@ void MakeCountPlayersPanel(Transform* root) {
         name->rectTransform()->setOffsetMin({72, 0});
         view->_playersNamesTexts.push_back(name);
     }
-
-    view->_useBotsToggle = MakeSwitchRow("UseBotsToggle", prt, "strBots", {0.5f, 1}, {0, -440}, {PANEL_WIDTH - 60, 70});
+    view->_useBotsToggle = MakeSwitchRow("UseBotsToggle", seats, "strBots", {0.5f, 0.5f}, {0, -110}, {PANEL_WIDTH - 60, 70});
 
     view->_settingsBtn = uistyle::MakeButton("SettingsBtn", prt, "strSkins", SEAT_BLUE, {0.5f, 0}, {0, 196},
                                              {PANEL_WIDTH - 40, 96}, 38);
@@ -416,15 +419,15 @@ engine::Prefab MiniGameCellPrefab() {
         title->resizeTextMaxSize = 34;
         cell->_titleText = title;
 
-        // The control the game is played with.
+        // The control the game is played with, in the picture's corner (greyed with it).
         auto control = [&](const char* name, std::shared_ptr<engine::Sprite> icon) {
-            Image* chip = UIFactory::CreateImage(name, face, uistyle::ORANGE);
+            Image* chip = UIFactory::CreateImage(name, frame->transform(), uistyle::ORANGE);
             chip->setCornerRoundness(0.5f);
             chip->raycastTarget = false;
             auto* crt = chip->rectTransform();
             crt->SetAnchors({1, 0}, {1, 0});
             crt->setSizeDelta({56, 56});
-            crt->setAnchoredPosition({-40, 110});
+            crt->setAnchoredPosition({-36, 36});
             uistyle::MakeIcon("Icon", crt, std::move(icon), {0.5f, 0.5f}, {0, 0}, {36, 36});
             return chip->gameObject();
         };
