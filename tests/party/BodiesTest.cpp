@@ -111,6 +111,44 @@ TEST_F(BodiesTest, AHitFromTwoUnitsLeftThrowsEveryLimbRightAt18) {
     EXPECT_EQ(deadEvents, 2) << "only bullets kill";
 }
 
+// A fallen figure settles on the floor and goes to sleep, however it was hit, and costs no more
+// physics time after that.
+TEST_F(BodiesTest, AFallenFigureComesToRestAndSleeps) {
+    const struct {
+        const char* name;
+        bool fromSource;
+        Vector3 sourceOffset;
+    } cases[] = {{"hit from the left", true, {-2, 0, 0}}, {"hit from behind", true, {0, 0.5f, -2}}, {"no source", false, {}}};
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Engine::Get().Reset();
+        GameObject::Create("Updater")->AddComponent<org::quorvel::framework::Updater>();
+        GameObject* floor = GameObject::Create("Floor");
+        floor->setLayer(LayerMask::NameToLayer("Ground"));
+        floor->transform()->setPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->setSize({200, 1, 200});
+        Player* p = Body(0);
+        Run(5);
+        GameObject* source = GameObject::Create("Ball");
+        source->transform()->setPosition(p->transform()->position() + tc.sourceOffset);
+        p->Dead(tc.fromSource ? source->transform() : nullptr);
+        const auto& parts = p->GetRagdoll()->Parts();
+        float asleepAt = -1.0f;
+        for (int f = 1; f <= 10 * 60 && asleepAt < 0.0f; ++f) {
+            Run(1);
+            bool all = true;
+            for (PartRagdoll* part : parts) all = all && part->GetRigidbody()->IsSleeping();
+            if (all) asleepAt = f / 60.0f;
+        }
+        EXPECT_GT(asleepAt, 0.0f) << "still moving after 10 s";
+        EXPECT_LT(asleepAt, 8.0f);
+        for (PartRagdoll* part : parts) {
+            EXPECT_GT(part->transform()->position().y, 0.0f) << part->gameObject()->name();
+            EXPECT_TRUE(part->GetComponent<CharacterJoint>() == nullptr || part->GetComponent<CharacterJoint>()->isHolding());
+        }
+    }
+}
+
 // A one-limb figure moved by hand, to read back the velocities it keeps.
 struct LimbMotionTest : BodiesTest {};
 

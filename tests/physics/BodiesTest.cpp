@@ -69,6 +69,32 @@ TEST_F(BodiesTest, DragSlowsABody) {
     EXPECT_NEAR(rb->velocity().x, 10.0f / (1.0f + 6.0f / 60.0f), 0.01f);
 }
 
+// A ball set rolling on the floor rolls on for ever without rolling resistance; with it, the ball
+// stops and goes to sleep.
+TEST_F(BodiesTest, RollingFrictionStopsARollingBall) {
+    const struct {
+        float rollingFriction;
+        bool stops;
+    } cases[] = {{0.0f, false}, {0.05f, true}};
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.rollingFriction);
+        Engine::Get().Reset();
+        StaticBox("floor", {0, -0.5f, 0}, {400, 1, 400});
+        GameObject* go = Ball("ball", {0, 0.25f, 0}, 0.25f);
+        PhysicMaterial m;
+        m.rollingFriction = tc.rollingFriction;
+        go->GetComponent<SphereCollider>()->setMaterial(m);
+        auto* rb = go->GetComponent<Rigidbody>();
+        rb->setAngularDrag(0.0f);
+        rb->setVelocity({2, 0, 0});
+        rb->setAngularVelocity({0, 0, -8});
+        Run(6 * 60);
+        EXPECT_EQ(rb->IsSleeping(), tc.stops);
+        if (tc.stops) EXPECT_LT(go->transform()->position().x, 8.0f);
+        else EXPECT_GT(rb->velocity().x, 1.0f);
+    }
+}
+
 TEST_F(BodiesTest, TimeScaleZeroFreezesBodies) {
     GameObject* go = Ball("ball", {0, 10, 0}, 0.5f);
     auto* rb = go->GetComponent<Rigidbody>();

@@ -36,7 +36,7 @@ const Limb kLimbs[] = {
     {"shinR", 9, Collider::Kind::Capsule, {0.12f, 0.15f, 0}, {0.07f, 0.4f, 1}, {0.12f, 0.37f, 0}, {0, -1, 0}},
 };
 
-std::vector<GameObject*> BuildFigure(Vector3 feet, int layer) {
+std::vector<GameObject*> BuildFigure(Vector3 feet, int layer, PhysicMaterial material = {}) {
     std::vector<GameObject*> parts;
     for (const Limb& l : kLimbs) {
         Transform* parent = l.parent >= 0 ? parts[l.parent]->transform() : nullptr;
@@ -53,6 +53,7 @@ std::vector<GameObject*> BuildFigure(Vector3 feet, int layer) {
             c->setHeight(l.size.y);
             c->setDirection(static_cast<int>(l.size.z));
         }
+        go->GetComponent<Collider>()->setMaterial(material);
         auto* rb = go->AddComponent<Rigidbody>();
         rb->setIsKinematic(true);
         rb->setInterpolation(RigidbodyInterpolation::Interpolate);
@@ -143,6 +144,45 @@ TEST_F(RagdollTest, CarriedFigureFollowsItsBodyAndFallsWhenCutLoose) {
     Run(180);
     EXPECT_LT(parts[2]->transform()->position().y, 0.6f);
     for (std::size_t i = 1; i < parts.size(); ++i) EXPECT_LT(JointGap(parts[i]), 0.1f) << parts[i]->name();
+}
+
+// A figure dropped, thrown or sent tumbling onto the floor settles within a few seconds and sleeps,
+// still jointed. Its round limbs carry rolling resistance, as the game's figures do.
+TEST_F(RagdollTest, FallenFigureComesToRestAndSleeps) {
+    const struct {
+        const char* name;
+        Vector3 velocity;
+        Vector3 spin;
+    } cases[] = {{"dropped", {0, 0, 0}, {0, 0, 0}}, {"thrown", {6, 2, 1}, {0, 0, -3}}, {"tumbling", {0, 4, -3}, {3, 1, 0}}};
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Engine::Get().Reset();
+        StaticBox("ground", {0, -0.5f, 0}, {200, 1, 200}, LayerMask::NameToLayer("Ground"));
+        PhysicMaterial limb;
+        limb.rollingFriction = 0.1f;
+        auto parts = BuildFigure({0, 0.6f, 0}, LayerMask::NameToLayer("OnlyGround"), limb);
+        Run(2);
+        for (GameObject* p : parts) {
+            auto* rb = p->GetComponent<Rigidbody>();
+            rb->setIsKinematic(false);
+            rb->setVelocity(tc.velocity);
+            rb->setAngularVelocity(tc.spin);
+        }
+        float asleepAt = -1.0f;
+        for (int f = 1; f <= 8 * 60 && asleepAt < 0.0f; ++f) {
+            Run(1);
+            bool all = true;
+            for (GameObject* p : parts) all = all && p->GetComponent<Rigidbody>()->IsSleeping();
+            if (all) asleepAt = f / 60.0f;
+        }
+        EXPECT_GT(asleepAt, 0.0f) << "still moving after 8 s";
+        EXPECT_LT(asleepAt, 6.0f);
+        for (GameObject* p : parts) {
+            EXPECT_EQ(p->GetComponent<Rigidbody>()->velocity(), Vector3::zero()) << p->name();
+            EXPECT_GT(p->transform()->position().y, 0.0f) << p->name();
+        }
+        for (std::size_t i = 1; i < parts.size(); ++i) EXPECT_LT(JointGap(parts[i]), 0.05f) << parts[i]->name();
+    }
 }
 
 TEST_F(RagdollTest, JointsLetGoWhenABodyGoesAndHoldAgainWhenItReturns) {

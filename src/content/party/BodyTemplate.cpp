@@ -72,8 +72,17 @@ GameObject* Limb(const char* name, Transform* parent, Vector3 localPos, float ma
     return go;
 }
 
+// Limbs are round: without rolling resistance a fallen figure rolls and turns its limbs on the
+// floor for ever and never comes to rest.
+PhysicMaterial LimbMaterial() {
+    PhysicMaterial m;
+    m.rollingFriction = 0.1f;
+    return m;
+}
+
 GameObject* Capsule(GameObject* limb, float radius, float height, Vector3 center) {
     auto* c = limb->AddComponent<CapsuleCollider>();
+    c->setMaterial(LimbMaterial());
     c->setRadius(radius);
     c->setHeight(height);
     c->setCenter(center);
@@ -97,6 +106,7 @@ GameObject* BuildFigure(Transform* parent) {
     // Top of the head at ~1.86, so the figure stands about 1.8 tall.
     GameObject* head = Limb("Head", torso->transform(), {0, 0.5f, 0}, 1.5f);
     auto* hc = head->AddComponent<SphereCollider>();
+    hc->setMaterial(LimbMaterial());
     hc->setRadius(0.18f);
     hc->setCenter({0, 0.16f, 0});
     Visual(head->transform(), "HeadMesh", k.head, k.skin, {0, 0.16f, 0});

@@ -16,6 +16,9 @@ struct PhysicMaterial {
     float bounciness = 0.0f;
     PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
     PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
+    // Resistance to rolling and to turning about the contact normal, as a lever arm in units. Round
+    // shapes (spheres, capsules) otherwise roll and spin on a floor for nothing.
+    float rollingFriction = 0.0f;
 };
 
 class Collider : public Component {

@@ -46,6 +46,11 @@ void Rigidbody::setAngularDrag(float d) {
     W().BodySettingsChanged(body_);
 }
 
+void Rigidbody::setSleepThreshold(float e) {
+    sleepThreshold_ = std::max(e, 0.0f);
+    W().BodySettingsChanged(body_);
+}
+
 void Rigidbody::setUseGravity(bool value) {
     if (useGravity_ == value) return;
     useGravity_ = value;

@@ -87,6 +87,52 @@ int Depth(const Transform* t) {
     return d;
 }
 
+// Bullet lets a body sleep once its speeds stayed under the limits on every step for a while; a
+// single step of joint-limit or contact flicker on a light limb starts that wait again, so a fallen
+// figure never sleeps. Rest is judged on a short running mean of the squared speeds instead.
+struct RestingWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateActivationState(btScalar timeStep) override {
+        constexpr float kMix = 0.1f;  // about ten steps
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body) continue;
+            const int state = body->getActivationState();
+            if (state != ISLAND_SLEEPING && state != DISABLE_DEACTIVATION) {
+                float lin = body->getLinearVelocity().length2(), ang = body->getAngularVelocity().length2();
+                if (body->getUserIndex() == kBodyObject) {
+                    auto* b = static_cast<BodyData*>(body->getUserPointer());
+                    b->restLin += (lin - b->restLin) * kMix;
+                    b->restAng += (ang - b->restAng) * kMix;
+                    lin = b->restLin;
+                    ang = b->restAng;
+                }
+                const float tl = body->getLinearSleepingThreshold(), ta = body->getAngularSleepingThreshold();
+                if (lin < tl * tl && ang < ta * ta) {
+                    body->setDeactivationTime(body->getDeactivationTime() + timeStep);
+                } else {
+                    body->setDeactivationTime(0.0f);
+                    body->setActivationState(ACTIVE_TAG);
+                }
+            }
+            if (body->wantsSleeping()) {
+                if (body->isStaticOrKinematicObject()) {
+                    body->setActivationState(ISLAND_SLEEPING);
+                } else {
+                    if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+                    if (body->getActivationState() == ISLAND_SLEEPING) {
+                        body->setAngularVelocity(btVector3(0, 0, 0));
+                        body->setLinearVelocity(btVector3(0, 0, 0));
+                    }
+                }
+            } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
+                body->setActivationState(ACTIVE_TAG);
+            }
+        }
+    }
+};
+
 }  // namespace
 
 btTransform PoseOf(const Transform* t) { return btTransform(ToBt(t->rotation()), ToBt(t->position())); }
@@ -102,7 +148,7 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<RestingWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     auto f = std::make_unique<LayerFilter>();
     f->w = this;
     filter = std::move(f);
@@ -320,11 +366,18 @@ void PhysicsWorld::ApplyBodySettings(BodyData* b) {
         const PhysicMaterial& m = b->solids[0]->c->material();
         body->setFriction(m.dynamicFriction);
         body->setRestitution(m.bounciness);
+        body->setRollingFriction(m.rollingFriction);
+        body->setSpinningFriction(m.rollingFriction);
         body->setUserIndex2(MaterialModes(m));
     } else {
         body->setUserIndex2(0);
     }
-    body->setSleepingThresholds(0.1f, 0.1f);
+    // Sleep by kinetic energy per unit mass (0.5 v^2 + 0.5 w.I.w / m). Bullet compares speeds, so
+    // the turning limit comes from the largest moment: at that rate no axis holds more energy.
+    const float e = rb->sleepThreshold_;
+    const btVector3& u = b->unitInertia;
+    const float widest = std::max({u.x(), u.y(), u.z(), 1e-6f});
+    body->setSleepingThresholds(std::sqrt(2.0f * e), std::sqrt(2.0f * e / widest));
 }
 
 void PhysicsWorld::InsertBody(BodyData* b) {
@@ -478,6 +531,8 @@ void PhysicsWorld::Attach(ColliderData* cd, BodyData* owner) {
         cd->object->forceActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         cd->object->setFriction(c->material_.dynamicFriction);
         cd->object->setRestitution(c->material_.bounciness);
+        cd->object->setRollingFriction(c->material_.rollingFriction);
+        cd->object->setSpinningFriction(c->material_.rollingFriction);
         cd->object->setUserIndex2(MaterialModes(c->material_));
     }
     if (!owner) {

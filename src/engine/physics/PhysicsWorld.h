@@ -49,6 +49,7 @@ struct BodyData {
     float interpolatedAlpha = -1.0f;
     btVector3 scale{1, 1, 1};
     btVector3 preVelocity{0, 0, 0};       // linear velocity before the current step
+    float restLin = 0.0f, restAng = 0.0f;  // running means of the squared speeds, for sleeping
     btTransform prevPose = btTransform::getIdentity(), curPose = btTransform::getIdentity();  // object poses
     KinematicMotion motion;
     btVector3 moveP{0, 0, 0};

@@ -33,6 +33,9 @@ public:
     void setCollisionDetectionMode(CollisionDetectionMode m);
     bool detectCollisions() const { return detectCollisions_; }
     void setDetectCollisions(bool value);
+    // Mass-normalised kinetic energy below which the body may fall asleep.
+    float sleepThreshold() const { return sleepThreshold_; }
+    void setSleepThreshold(float e);
     float maxAngularVelocity() const { return maxAngularVelocity_; }
     void setMaxAngularVelocity(float v) { maxAngularVelocity_ = v < 0.0f ? 0.0f : v; }
 
@@ -69,7 +72,7 @@ public:
 
 private:
     friend struct PhysicsWorld;
-    float mass_ = 1.0f, drag_ = 0.0f, angularDrag_ = 0.05f, maxAngularVelocity_ = 7.0f;
+    float mass_ = 1.0f, drag_ = 0.0f, angularDrag_ = 0.05f, maxAngularVelocity_ = 7.0f, sleepThreshold_ = 0.005f;
     bool useGravity_ = true, isKinematic_ = false, detectCollisions_ = true, sleepRequested_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
