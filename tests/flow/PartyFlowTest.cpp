@@ -139,6 +139,28 @@ TEST_F(PartyFlow, AMatchFromTheMenuPaysItsRewardOnceAndReturnsToTheMenu) {
     }
 }
 
+TEST_F(PartyFlow, TwoPartiesInOneSessionPayTwoRewards) {
+    // Back at the menu, the next party starts from there: knives, then cannons, in one process.
+    const std::string knives = ReadAll(Script("KnifesHit"));
+    const std::string cannons = ReadAll(Script("Cannons"));
+    const std::size_t quitAt = knives.rfind("quit");
+    const std::size_t partyAt = cannons.find("# Party:");
+    ASSERT_NE(quitAt, std::string::npos);
+    ASSERT_NE(partyAt, std::string::npos);
+    const fs::path script = dir_ / "two_parties.txt";
+    std::ofstream(script) << knives.substr(0, quitAt) << "wait 0.5\n" << cannons.substr(partyAt);
+    const fs::path data = dir_ / "data";
+    const RunResult r = Start(data, "--seed 7 --autoplay --script '" + script.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_EQ(Count(r.out, "match-end game=KnifesHit "), 1u) << r.out;
+    EXPECT_EQ(Count(r.out, "match-end game=Cannons "), 1u) << r.out;
+    EXPECT_EQ(Count(r.out, "time to load scene 'Main' = "), 3u) << r.out;
+    const long long coins = SavedCoins(data) - CatalogueCoins();
+    EXPECT_GE(coins, 2 * kMin);
+    EXPECT_LT(coins, 2 * kMax);
+}
+
 TEST_F(PartyFlow, TheOtherWaysOutOfAMatchPayOnlyWhenTheyCollect) {
     const long long start = CatalogueCoins();
     struct Case {

@@ -29,10 +29,10 @@ tap PlayersButton3
 wait 0.3
 screenshot $d/05_select_3_players.png
 tap Content/$game
-wait 0.3
+wait 0.2
 screenshot $d/06_loading.png
-wait-log 5 time to load scene '$game' = 
-wait 0.3
+wait-log 5 end show GameMenu
+expect-log time to load scene '$game' = 
 screenshot $d/07_countdown_3.png
 wait 0.6
 screenshot $d/08_countdown_2.png
@@ -63,7 +63,7 @@ screenshot $d/18_back_at_menu.png
 quit
 S
     "$build/cornerparty" --data-dir "$out/data-$size" --seed 7 --autoplay --size "$size" \
-        --script "$out/script-$size.txt" > "$out/log-$size.txt" 2>&1 &
+        --script "$out/script-$size.txt" > "$out/log-$size.txt" 2>&1 || echo "$size failed: see $out/log-$size.txt" &
 done
 wait
 echo "pictures in $out"
