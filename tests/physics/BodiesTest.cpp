@@ -147,6 +147,37 @@ TEST_F(BodiesTest, KinematicMovePositionPushesDynamicBodies) {
     EXPECT_GT(ball->GetComponent<Rigidbody>()->velocity().x, 0.5f);
 }
 
+// A kinematic body out of reach of every dynamic body and trigger (an animated limb of a standing
+// figure) skips the broadphase, yet queries find it where it went, and it pushes again as soon as
+// a body it can touch turns up.
+TEST_F(BodiesTest, UntouchableKinematicBodyAnswersQueriesAndPushesOnceReachable) {
+    const int ground = LayerMask::NameToLayer("Ground");
+    StaticBox("floor", {0, -0.5f, 0}, {40, 1, 40}, ground);
+    GameObject* limb = GameObject::Create("limb");
+    limb->setLayer(LayerMask::NameToLayer("OnlyGround"));
+    limb->transform()->setPosition({0, 1, 0});
+    limb->AddComponent<BoxCollider>()->setSize({0.4f, 0.4f, 0.4f});
+    limb->AddComponent<Rigidbody>()->setIsKinematic(true);
+    for (int i = 1; i <= 30; ++i) {
+        limb->transform()->setPosition({0.1f * i, 1, 0});
+        Run(1);
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 5, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider->gameObject(), limb);
+    EXPECT_NEAR(hit.point.y, 1.2f, 0.01f);
+
+    GameObject* ball = Ball("ball", {3.6f, 1, 0}, 0.2f, false);
+    ball->setLayer(ground);
+    Run(1);
+    for (int i = 31; i <= 45; ++i) {
+        limb->transform()->setPosition({0.1f * i, 1, 0});
+        Run(1);
+    }
+    EXPECT_GT(ball->GetComponent<Rigidbody>()->velocity().x, 1.0f);
+    EXPECT_GT(ball->transform()->position().x, 3.9f);
+}
+
 TEST_F(BodiesTest, DynamicMovePositionPlacesTheBody) {
     GameObject* go = Ball("ball", {0, 0, 0}, 0.5f, false);
     auto* rb = go->GetComponent<Rigidbody>();

@@ -173,6 +173,7 @@ void PhysicsWorld::Step(float dt) {
             if (b->body) ApplyBodySettings(b);
     }
     SyncIn();
+    ParkUntouchable();
     for (BodyData* b : bodies)
         if (!b->rb->isKinematic()) b->preVelocity = b->body->getLinearVelocity();
     world->stepSimulation(dt, 0, dt);
@@ -233,7 +234,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     Vector3 d = direction.normalized();
     if (d.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
     SyncIn();
-    world->updateAabbs();
+    UpdateBounds();
     float len = std::min(maxDistance, 1e6f);
     RayCollector cb;
     cb.w = this;
@@ -254,7 +255,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     Vector3 d = direction.normalized();
     if (d.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return {};
     SyncIn();
-    world->updateAabbs();
+    UpdateBounds();
     float len = std::min(maxDistance, 1e6f);
     RayCollector cb;
     cb.w = this;
@@ -300,7 +301,7 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
 
 std::vector<Collider*> PhysicsWorld::Overlap(btCollisionShape& shape, const btTransform& pose, int mask, bool hitTriggers) {
     SyncIn();
-    world->updateAabbs();
+    UpdateBounds();
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(pose);
@@ -440,7 +441,7 @@ int Physics::GetLayerCollisionMask(int layer) {
 
 void Physics::SyncTransforms() {
     W().SyncIn();
-    W().world->updateAabbs();
+    W().UpdateBounds();
 }
 
 void Physics::Reset() { W().Reset(); }

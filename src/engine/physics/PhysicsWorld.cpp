@@ -917,6 +917,41 @@ void PhysicsWorld::SyncIn() {
     }
 }
 
+void PhysicsWorld::ParkUntouchable() {
+    // A kinematic body only meets dynamic bodies and triggers. Animated limbs of standing figures
+    // (layer "OnlyGround") meet neither, yet moved their bounds through the broadphase every step.
+    std::uint32_t touchable = 0;
+    for (BodyData* b : bodies) {
+        if (!b->rb->isKinematic_) b->parked = false;
+        if (!b->inWorld) continue;
+        if (!b->rb->isKinematic_) touchable |= 1u << (b->layer & 31);
+        for (ColliderData* cd : b->triggers) touchable |= 1u << (cd->layer & 31);
+    }
+    for (ColliderData* cd : statics)
+        if (cd->inWorld && cd->c->isTrigger()) touchable |= 1u << (cd->layer & 31);
+    for (BodyData* b : bodies) {
+        if (!b->inWorld || !b->rb->isKinematic_) continue;
+        btRigidBody* body = b->body.get();
+        const bool park = (layerMask[b->layer & 31] & touchable) == 0;
+        if (park == b->parked && body->getActivationState() == (park ? ISLAND_SLEEPING : DISABLE_DEACTIVATION)) continue;
+        b->parked = park;
+        if (park) {
+            body->forceActivationState(ISLAND_SLEEPING);
+        } else {
+            // No sweep from where it was parked: that would push with a made-up velocity.
+            body->setInterpolationWorldTransform(body->getWorldTransform());
+            body->forceActivationState(DISABLE_DEACTIVATION);
+            world->updateSingleAabb(body);
+        }
+    }
+}
+
+void PhysicsWorld::UpdateBounds() {
+    world->updateAabbs();
+    for (BodyData* b : bodies)
+        if (b->parked && b->inWorld) world->updateSingleAabb(b->body.get());
+}
+
 void PhysicsWorld::WriteBack() {
     for (BodyData* b : bodies) {
         if (!b->inWorld) continue;

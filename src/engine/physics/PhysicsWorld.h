@@ -59,6 +59,7 @@ struct BodyData {
     int depth = 0;
     bool inWorld = false, hasMoveP = false, hasMoveR = false, wasActive = true, childColliders = false;
     bool kinematicMoved = false;
+    bool parked = false;  // kinematic and out of everything's reach: no bounds updates in the step
 };
 
 struct ColliderData {
@@ -104,6 +105,10 @@ struct PhysicsWorld {
     void Step(float dt);
     void Interpolate(float alpha);
     void SyncIn();
+    // Parks kinematic bodies that nothing can touch and wakes those that can be touched again.
+    void ParkUntouchable();
+    // Bounds for queries, parked bodies included.
+    void UpdateBounds();
     void Reset();
 
     // Queries.
