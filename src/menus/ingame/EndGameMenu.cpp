@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
@@ -71,6 +72,9 @@ Player* EndGameMenu::PlaceBody(const Player& player, int index) {
     }
     body->Init(player.Data(), index == 0 ? _winRuntimeAnimatorController : _loseRuntimeAnimatorController);
     body->transform()->setLocalRotation(engine::Quaternion::Euler(0, 180, 0));
+    // A match often ends inside a contact report; the clone's body then still steps once before its
+    // physics goes, and would put back the pose it was made with.
+    if (auto* rb = body->GetComponent<engine::Rigidbody>()) rb->setRotation(body->transform()->rotation());
     body->RemovePhysics();
 
     std::string name;
