@@ -12,7 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "content/scenes/MiniGameScenes.h"
 #include "framework/boot/BaseGameConfig.h"
+#include "party/data/MiniGameData.h"
 
 namespace fs = std::filesystem;
 
@@ -191,4 +193,25 @@ TEST_F(PartyFlow, TheOtherWaysOutOfAMatchPayOnlyWhenTheyCollect) {
             EXPECT_EQ(coins, start);
         }
     }
+}
+
+TEST_F(PartyFlow, AGameWithoutASceneInThisBuildLeavesThePlayersInTheList) {
+    // Listed and available, but not built yet: the tap must not fade into a black screen.
+    std::string missing;
+    for (const MiniGameData& g : MiniGamesData::Load().MiniGames) {
+        bool built = false;
+        for (const auto& e : MiniGameScenes()) built = built || g.SceneName == e.sceneName;
+        if (g.IsAvailable && g.ForPlayer234 && !built) { missing = g.Name; break; }
+    }
+    if (missing.empty()) GTEST_SKIP() << "every available mini-game has its scene";
+    SCOPED_TRACE(missing);
+    const fs::path script = dir_ / "missing.txt";
+    std::ofstream(script) << "wait-log 10 end show MainMenu\nwait 0.5\ntap MainMenu/Players234GameBtn\n"
+                             "wait-log 3 end show SelectMiniGameMenu234\nwait 0.2\n"
+                             "tap Content/" << missing << "\nwait 2\n"
+                             "tap Content/KnifesHit\nwait-log 5 time to load scene 'KnifesHit' = \n";
+    const RunResult r = Start(dir_ / "data", "--seed 7 --script '" + script.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_EQ(r.out.find("time to load scene '" + missing), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("scene '" + missing + "' is not in the build list"), std::string::npos) << r.err;
 }

@@ -171,6 +171,7 @@ TEST_F(MainFlowTest, TappingACardLoadsItsSceneWithTheInGameMenus) {
     Select();
     MiniGameCell* cell = Cell("Cannons");
     ASSERT_NE(cell, nullptr);
+    engine::SceneManager::AddToBuild("Cannons", [](engine::Scene&) {});  // the loader takes built scenes only
     ASSERT_TRUE(Tap("Content/Cannons"));
     EXPECT_EQ(scenes::SceneLoader::sceneToLoad1, "Cannons");
     EXPECT_EQ(scenes::SceneLoader::sceneToLoad2, "MenuInGame");

@@ -16,8 +16,24 @@ namespace org::quorvel::framework::scenes {
 
 using engine::SceneManager;
 
+namespace {
+bool InBuild(const std::string& name) {
+    for (int i = 0; i < SceneManager::buildCount(); ++i)
+        if (SceneManager::NameOfBuildIndex(i) == name) return true;
+    return false;
+}
+}  // namespace
+
 void SceneLoader::LoadScenes(const std::string& loadScene1, const std::string& loadScene2,
                              std::shared_ptr<SceneTable> data) {
+    // Refused before anything fades or unloads: a missing scene would leave a black screen with no
+    // way back.
+    for (const std::string* name : {&loadScene1, &loadScene2}) {
+        if (!name->empty() && !InBuild(*name)) {
+            Log::E("SceneLoader.LoadScenes", "scene '" + *name + "' is not in the build list");
+            return;
+        }
+    }
     backgroundLoadingPriority = ThreadPriority::High;
     sceneToLoad1 = loadScene1;
     sceneToLoad2 = loadScene2;
