@@ -296,7 +296,7 @@ PodiumStage BuildPodium() {
     std::vector<Canvas*> numbers;
     const Step steps[4] = {
         {0.0f, 1.15f, Color{1.00f, 0.82f, 0.25f, 1}},   // gold
-        {-2.1f, 0.80f, Color{0.80f, 0.84f, 0.94f, 1}},  // silver
+        {-2.1f, 0.80f, Color{0.66f, 0.70f, 0.84f, 1}},  // silver, dark enough for its white number under any arena light
         {2.1f, 0.62f, Color{0.93f, 0.58f, 0.35f, 1}},   // bronze
         {4.2f, 0.44f, Color{0.60f, 0.56f, 0.90f, 1}},
     };
