@@ -52,15 +52,7 @@ struct ArenaShellRenderTest : PartyFixture {
         content::skins::InitSkinsController();
         content::skins::InstallPlayerSkins();  // each seat's chosen coloured skin, as in a match
         Screen::SetResolution(1280, 720);
-        // One headless window for the program: closing a GL context loses a few bytes in the
-        // driver, so it stays open and the servers only leave the frame loop after the case.
-        static const bool opened = [] {
-            WindowOptions o;
-            o.width = 1280;
-            o.height = 720;
-            return Window::Open(WindowMode::Headless, o);
-        }();
-        (void)opened;
+        OpenHeadlessWindow(1280, 720);
         Engine::Get().AddServer(RenderServer::Install(Window::mode()));
         Engine::Get().AddServer(ui::UIServer::Install());
         dir = fs::temp_directory_path() / ("cp_party_shell_" + std::to_string(::getpid()));

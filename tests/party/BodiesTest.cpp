@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PartyTestSupport.h"
 #include "content/party/BodyTemplate.h"
 #include "engine/anim/Animator.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
@@ -146,6 +149,70 @@ TEST_F(BodiesTest, AFallenFigureComesToRestAndSleeps) {
             EXPECT_GT(part->transform()->position().y, 0.0f) << part->gameObject()->name();
             EXPECT_TRUE(part->GetComponent<CharacterJoint>() == nullptr || part->GetComponent<CharacterJoint>()->isHolding());
         }
+    }
+}
+
+// How far a limb's end swings toward the front of the limb it hangs from, in degrees (negative:
+// toward the back).
+float ForwardBend(Transform* limb) {
+    const Vector3 d = Quaternion::Inverse(limb->parent()->rotation()) * limb->rotation() * Vector3::down();
+    return std::atan2(d.z, -d.y) * Mathf::Rad2Deg;
+}
+
+// Elbows fold only forward and knees only backward, whatever pose the figure died in and wherever
+// the hit came from, while it falls and once it lies still.
+TEST_F(BodiesTest, AFallenFigureBendsItsElbowsForwardAndItsKneesBack) {
+    const struct {
+        const char* pose;
+        float at;  // normalised time in the clip
+        bool fromSource;
+        Vector3 sourceOffset;
+    } cases[] = {
+        {"stay", 0.0f, true, {0, 0.5f, 2}},   {"stay", 0.0f, true, {0, 0.5f, -2}}, {"run", 0.25f, true, {-2, 0, 0}},
+        {"run", 0.75f, false, {}},             {"punch", 0.0f, true, {0, 1, 2}},    {"throw", 0.3f, true, {0, 1, -2}},
+        {"jump1", 0.2f, false, {}},            {"slide", 0.5f, true, {2, 0, 0}},
+    };
+    // Contacts outpush the joints for a few steps: feet caught by the floor as the hit throws the
+    // body, a hard landing. Past that the bends stay on their own side.
+    const float slack = 12.0f;
+    const int glitchFrames = 8;
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(std::string(tc.pose) + (tc.fromSource ? " hit" : " no source"));
+        Engine::Get().Reset();
+        GameObject::Create("Updater")->AddComponent<org::quorvel::framework::Updater>();
+        GameObject* floor = GameObject::Create("Floor");
+        floor->setLayer(LayerMask::NameToLayer("Ground"));
+        floor->transform()->setPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->setSize({200, 1, 200});
+        Player* p = Body(0);
+        Run(3);
+        Ragdoll* r = p->GetRagdoll();
+        r->GetAnimator()->Play(tc.pose, 0, tc.at);
+        Run(2);
+        GameObject* source = GameObject::Create("Ball");
+        source->transform()->setPosition(p->transform()->position() + tc.sourceOffset);
+        p->Dead(tc.fromSource ? source->transform() : nullptr);
+
+        Transform* figure = r->transform();
+        Transform* elbows[] = {figure->Find(content::party::limbs::ArmLowerL), figure->Find(content::party::limbs::ArmLowerR)};
+        Transform* knees[] = {figure->Find(content::party::limbs::LegLowerL), figure->Find(content::party::limbs::LegLowerR)};
+        float elbowBack = 0.0f, kneeFront = 0.0f;
+        int wrongFrames = 0;
+        for (int f = 0; f < 5 * 60; ++f) {
+            Run(1);
+            float worst = 0.0f;
+            for (Transform* e : elbows) worst = std::max(worst, -ForwardBend(e));
+            elbowBack = std::max(elbowBack, worst);
+            for (Transform* k : knees) {
+                kneeFront = std::max(kneeFront, ForwardBend(k));
+                worst = std::max(worst, ForwardBend(k));
+            }
+            if (worst > slack) ++wrongFrames;
+        }
+        EXPECT_LE(wrongFrames, glitchFrames) << "worst elbow bent back " << elbowBack << ", knee forward " << kneeFront;
+        // At rest they lie inside their range.
+        for (Transform* e : elbows) EXPECT_GT(ForwardBend(e), -5.0f) << e->gameObject()->name();
+        for (Transform* k : knees) EXPECT_LT(ForwardBend(k), 5.0f) << k->gameObject()->name();
     }
 }
 

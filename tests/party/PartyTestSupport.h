@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/platform/Window.h"
 #include "framework/updater/Updater.h"
 #include "party/Player.h"
 #include "party/Ragdoll.h"
@@ -59,6 +60,18 @@ struct PartyFixture : ::testing::Test {
     }
     static void Run(int frames, float dt = 1.0f / 60.0f) { Engine::Get().RunFrames(frames, dt); }
 };
+
+// One headless window for the program: closing a GL context loses a few bytes in the driver, so
+// it stays open and the servers only leave the frame loop after each case.
+inline void OpenHeadlessWindow(int width, int height) {
+    static const bool opened = [=] {
+        WindowOptions o;
+        o.width = width;
+        o.height = height;
+        return Window::Open(WindowMode::Headless, o);
+    }();
+    (void)opened;
+}
 
 inline std::vector<std::string> Ids(const std::vector<Player*>& players) {
     std::vector<std::string> out;

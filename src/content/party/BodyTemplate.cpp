@@ -53,8 +53,24 @@ void Visual(Transform* parent, const char* name, const std::shared_ptr<Mesh>& me
     v->AddComponent<MeshRenderer>(m);
 }
 
+// How far a limb turns on its joint, in degrees. The joint bends about the figure's right axis: a
+// positive bend swings a hanging limb's end backward (toward -z) and tips an upright one (torso,
+// head) forward. Side tilts it about the forward axis (both ways), turn about its own length.
+struct Bend {
+    float low = -20.0f, high = 70.0f, side = 40.0f, turn = 40.0f;
+};
+
+// Hips and shoulders swing mostly forward, elbows fold only forward, knees only backward; a
+// forearm or shin barely tilts sideways.
+constexpr Bend kTorsoBend{-25.0f, 50.0f, 25.0f, 30.0f};
+constexpr Bend kHeadBend{-35.0f, 40.0f, 30.0f, 50.0f};
+constexpr Bend kShoulderBend{-165.0f, 50.0f, 80.0f, 40.0f};
+constexpr Bend kElbowBend{-145.0f, 3.0f, 10.0f, 20.0f};
+constexpr Bend kHipBend{-100.0f, 30.0f, 30.0f, 20.0f};
+constexpr Bend kKneeBend{-3.0f, 140.0f, 8.0f, 10.0f};
+
 // A limb: its pivot sits at the joint with its parent; the shape hangs along -y by default.
-GameObject* Limb(const char* name, Transform* parent, Vector3 localPos, float mass) {
+GameObject* Limb(const char* name, Transform* parent, Vector3 localPos, float mass, const Bend& bend = {}) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->setLocalPosition(localPos);
     auto* rb = go->AddComponent<Rigidbody>();
@@ -67,6 +83,10 @@ GameObject* Limb(const char* name, Transform* parent, Vector3 localPos, float ma
             j->setConnectedBody(parentBody);
             j->setAxis(Vector3::right());
             j->setSwingAxis(Vector3::forward());
+            j->setLowTwistLimit({bend.low});
+            j->setHighTwistLimit({bend.high});
+            j->setSwing1Limit({bend.side});
+            j->setSwing2Limit({bend.turn});
         }
     }
     return go;
@@ -99,12 +119,12 @@ GameObject* BuildFigure(Transform* parent) {
     Capsule(hips, 0.17f, 0.36f, {0, 0, 0})->GetComponent<CapsuleCollider>()->setDirection(0);
     Visual(hips->transform(), "HipsMesh", k.hips, k.shirt, {0, 0, 0}, {0, 0, 90});
 
-    GameObject* torso = Limb("Torso", hips->transform(), {0, 0.1f, 0}, 4.0f);
+    GameObject* torso = Limb("Torso", hips->transform(), {0, 0.1f, 0}, 4.0f, kTorsoBend);
     Capsule(torso, 0.21f, 0.55f, {0, 0.25f, 0});
     Visual(torso->transform(), "TorsoMesh", k.torso, k.shirt, {0, 0.25f, 0});
 
     // Top of the head at ~1.86, so the figure stands about 1.8 tall.
-    GameObject* head = Limb("Head", torso->transform(), {0, 0.5f, 0}, 1.5f);
+    GameObject* head = Limb("Head", torso->transform(), {0, 0.5f, 0}, 1.5f, kHeadBend);
     auto* hc = head->AddComponent<SphereCollider>();
     hc->setMaterial(LimbMaterial());
     hc->setRadius(0.18f);
@@ -117,10 +137,10 @@ GameObject* BuildFigure(Transform* parent) {
         const float s = side == 0 ? -1.0f : 1.0f;
         const char* upperName = side == 0 ? "ArmUpper.L" : "ArmUpper.R";
         const char* lowerName = side == 0 ? "ArmLower.L" : "ArmLower.R";
-        GameObject* upper = Limb(upperName, torso->transform(), {s * 0.29f, 0.45f, 0}, 1.0f);
+        GameObject* upper = Limb(upperName, torso->transform(), {s * 0.29f, 0.45f, 0}, 1.0f, kShoulderBend);
         Capsule(upper, kLimbRadius, 0.36f, {0, -0.16f, 0});
         Visual(upper->transform(), "Mesh", k.upper, k.shirt, {0, -0.16f, 0});
-        GameObject* lower = Limb(lowerName, upper->transform(), {0, -0.32f, 0}, 0.8f);
+        GameObject* lower = Limb(lowerName, upper->transform(), {0, -0.32f, 0}, 0.8f, kElbowBend);
         Capsule(lower, kLimbRadius * 0.92f, 0.36f, {0, -0.16f, 0});
         Visual(lower->transform(), "Mesh", k.lower, k.skin, {0, -0.16f, 0});
         if (side == 1) {
@@ -131,11 +151,11 @@ GameObject* BuildFigure(Transform* parent) {
 
         const char* legUpperName = side == 0 ? "LegUpper.L" : "LegUpper.R";
         const char* legLowerName = side == 0 ? "LegLower.L" : "LegLower.R";
-        GameObject* thigh = Limb(legUpperName, hips->transform(), {s * 0.11f, -0.08f, 0}, 1.8f);
+        GameObject* thigh = Limb(legUpperName, hips->transform(), {s * 0.11f, -0.08f, 0}, 1.8f, kHipBend);
         Capsule(thigh, 0.095f, 0.44f, {0, -0.2f, 0});
         Visual(thigh->transform(), "Mesh", k.thigh, k.shirt,
                {0, -0.2f, 0});
-        GameObject* shin = Limb(legLowerName, thigh->transform(), {0, -0.42f, 0}, 1.2f);
+        GameObject* shin = Limb(legLowerName, thigh->transform(), {0, -0.42f, 0}, 1.2f, kKneeBend);
         Capsule(shin, 0.09f, 0.44f, {0, -0.2f, 0});
         Visual(shin->transform(), "Mesh", k.shin, k.skin, {0, -0.2f, 0});
     }
