@@ -5,6 +5,9 @@
 
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderServer.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIServer.h"
@@ -138,6 +141,53 @@ TEST_P(InGameScreens, CountdownAndPauseOverCannons) {
     Menu<GameMenu>()->_pauseBtn->onClick.Invoke();
     RunSeconds(0.6f);
     Shot("cannons_pause_" + size);
+}
+
+// The podium shares the arena's sun and ambient. Under the brightest arena lighting of the
+// mini-games every step's number must still stand out from its step: the light silver step used
+// to burn out to white and take its white number with it.
+TEST_P(InGameScreens, StepNumbersStandOutUnderABrightArena) {
+    StartMatch(2, ArenaRecord());
+    engine::GameObject* sun = GameObject::Find("Sun");
+    ASSERT_NE(sun, nullptr);
+    sun->GetComponent<engine::Light>()->intensity = 1.0f;
+    engine::RenderSettings::ambientSkyColor = engine::Color{0.85f, 0.87f, 0.96f, 1};
+    engine::RenderSettings::ambientGroundColor = engine::Color{0.72f, 0.64f, 0.49f, 1};
+    engine::RenderSettings::ambientIntensity = 0.45f;
+    RunSeconds(2.8f);
+    EndGameChecker* checker = ArenaGame::last->GetEndGameChecker();
+    checker->PlayerToFinished("player2", 1);
+    ASSERT_TRUE(checker->IsEndGame());
+    RunSeconds(1.0f);
+    auto* results = Menu<EndGameMenu>();
+    ASSERT_NE(results, nullptr);
+    engine::RenderServer::Get()->RenderFrame();
+    const engine::ImageData img = engine::RenderServer::Get()->CaptureScreen();
+    engine::RenderSettings::Reset();
+    ASSERT_FALSE(img.empty());
+    const engine::Camera* cam = results->_podiumCamera;
+    for (int place = 1; place <= 4; ++place) {
+        SCOPED_TRACE(place);
+        engine::GameObject* number =
+            GameObject::Find("Podium/Place" + std::to_string(place) + "Holder/Number");
+        ASSERT_NE(number, nullptr);
+        // A square around the number, a little smaller than the step's front.
+        const engine::Vector3 c = number->transform()->position();
+        const engine::Vector3 v0 = cam->WorldToViewportPoint(c);
+        const engine::Vector3 v1 = cam->WorldToViewportPoint(c + engine::Vector3{0.16f, 0, 0});
+        ASSERT_GT(v0.z, 0.0f);
+        const int cx = static_cast<int>(v0.x * img.width), cy = static_cast<int>((1 - v0.y) * img.height);
+        const int half = std::max(4, static_cast<int>((v1.x - v0.x) * img.width));
+        int lo = 255, hi = 0;
+        for (int y = cy - half; y <= cy + half; ++y)
+            for (int x = cx - half; x <= cx + half; ++x) {
+                const auto p = img.GetPixel(x, y);
+                const int l = (p.r * 299 + p.g * 587 + p.b * 114) / 1000;
+                lo = std::min(lo, l);
+                hi = std::max(hi, l);
+            }
+        EXPECT_GT(hi - lo, 90) << "number " << place << " blends into its step (" << lo << ".." << hi << ")";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, InGameScreens,

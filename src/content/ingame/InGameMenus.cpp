@@ -158,11 +158,9 @@ Canvas* StepNumber(engine::Transform* step, float height, int place) {
     auto* canvas = go->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::WorldSpace;
     canvas->sortingOrder = 21;  // over the menu canvas that shows the stage
-    Text* t = UIFactory::CreateText("Text", rt, std::to_string(place), 120, uistyle::WHITE, TextAnchor::MiddleCenter,
-                                    FontStyle::Bold);
-    t->rectTransform()->StretchToParent();
-    t->setHorizontalOverflow(HorizontalWrapMode::Overflow);
-    t->setVerticalOverflow(VerticalWrapMode::Overflow);
+    // The stage shares the mini-game's sun and ambient, which can burn a light step out to white:
+    // the dark drop keeps the number readable whatever the arena's lighting.
+    ShadowedText("Text", rt, std::to_string(place), 120, uistyle::WHITE, 10);
     return canvas;
 }
 
