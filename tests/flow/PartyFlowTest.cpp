@@ -208,10 +208,11 @@ TEST_F(PartyFlow, AGameWithoutASceneInThisBuildLeavesThePlayersInTheList) {
     const fs::path script = dir_ / "missing.txt";
     std::ofstream(script) << "wait-log 10 end show MainMenu\nwait 0.5\ntap MainMenu/Players234GameBtn\n"
                              "wait-log 3 end show SelectMiniGameMenu234\nwait 0.2\n"
-                             "tap Content/" << missing << "\nwait 2\n"
+                             "tap Content/" << missing << "\nwait-log 2 end show FastAlertMenu\nwait 3\n"
                              "tap Content/KnifesHit\nwait-log 5 time to load scene 'KnifesHit' = \n";
     const RunResult r = Start(dir_ / "data", "--seed 7 --script '" + script.string() + "'");
     EXPECT_EQ(r.code, 0) << r.err << r.out;
     EXPECT_EQ(r.out.find("time to load scene '" + missing), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("scene '" + missing + "' is not in the build list"), std::string::npos) << r.err;
+    // The card says the game is coming instead of asking the loader for a scene it lacks.
+    EXPECT_EQ(r.err.find("is not in the build list"), std::string::npos) << r.err;
 }

@@ -212,6 +212,19 @@ TEST_F(Loading, ATableForASceneWithoutParamsIsDropped) {
     EXPECT_TRUE(TableListener::heard.empty());  // not delivered to a later scene
 }
 
+TEST_F(Loading, ASceneMissingFromTheBuildIsRefusedBeforeAnythingFades) {
+    SceneLoader::LoadScenes("NotBuilt", "MenuInGame", SceneTable{{"MiniGameData", std::any(3)}});
+    EXPECT_FALSE(SceneLoader::IsLoading());
+    const auto frames = RunLoad(30);
+    for (const auto& f : frames) {
+        EXPECT_TRUE(f.has("Start"));  // the screen the player was on stays
+        EXPECT_EQ(f.loaders, 0);
+    }
+    bool refused = false;
+    for (const auto& line : log) refused |= line.find("scene 'NotBuilt' is not in the build list") != std::string::npos;
+    EXPECT_TRUE(refused);
+}
+
 TEST_F(Loading, ARequestDuringALoadReplacesItWithoutASecondOverlay) {
     struct Case {
         int framesBeforeSecond;  // during the fade-out, or once the first scene is in

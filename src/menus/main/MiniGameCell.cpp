@@ -10,10 +10,23 @@
 #include "framework/scenes/SceneLoader.h"
 #include "menus/main/MiniGameCellTournament.h"
 #include "menus/main/MiniGamePreviews.h"
+#include "menus/core/MenusController.h"
+#include "menus/popups/FastAlertMenu.h"
 #include "party/tournament/TournamentController.h"
 
 namespace scenes = org::quorvel::framework::scenes;
 using org::quorvel::framework::services::ServiceLocalization;
+
+namespace {
+
+// A catalogue can list a game whose scene this build does not ship yet.
+bool SceneIsInBuild(const std::string& name) {
+    for (int i = 0; i < engine::SceneManager::buildCount(); ++i)
+        if (engine::SceneManager::NameOfBuildIndex(i) == name) return true;
+    return false;
+}
+
+}  // namespace
 
 void MiniGameCell::Start() {
     if (auto* button = GetComponent<engine::ui::Button>()) button->onClick.Add({this, &MiniGameCell::OnClick});
@@ -47,6 +60,10 @@ void MiniGameCell::OnClick() {
     if (!_data || !_isAvailable) return;
     if (TournamentController::Instance().IsEnabled()) {
         TournamentController::Instance().RefreshMiniGames(_data->Name);
+        return;
+    }
+    if (!SceneIsInBuild(_data->SceneName)) {
+        if (auto* c = MenusController::Instance()) c->Show<FastAlertMenu>({{"text", std::string("strComingSoon")}});
         return;
     }
     scenes::SceneLoader::LoadScenes(_data->SceneName, MENU_IN_GAME_SCENE_NAME,
