@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "minigames/cannons/Bullet.h"
 #include "minigames/cannons/Cannon.h"
+#include "content/scenes/SceneKit.h"
 
 using namespace engine;
 using MiniGame::Cannons::Bullet;
@@ -18,7 +19,7 @@ using MiniGame::Cannons::Cannon;
 namespace content::cannons {
 namespace {
 
-Color Hex(const char* hex) { return Color::FromHex(hex).value_or(Color::white()); }
+using scenekit::Hex;
 
 struct Looks {
     std::shared_ptr<Material> barrel = Material::Create(Hex("#3A3770"));

@@ -21,6 +21,7 @@
 #include "minigames/cannons/CannonsMiniGame.h"
 #include "minigames/cannons/CannonsSpawner.h"
 #include "party/PlayersSpawner.h"
+#include "content/scenes/SceneKit.h"
 
 using namespace engine;
 
@@ -34,7 +35,7 @@ constexpr float kWallThickness = 0.8f;
 constexpr float kCannonRadius = 10.0f;
 constexpr float kSpawnOffset = 3.0f;
 
-Color Hex(const char* hex) { return Color::FromHex(hex).value_or(Color::white()); }
+using scenekit::Hex;
 
 GameObject* Visual(const char* name, Transform* parent, const std::shared_ptr<Mesh>& mesh, Color color, Vector3 pos,
                    bool castShadows = true) {

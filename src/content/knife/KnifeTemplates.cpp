@@ -10,13 +10,14 @@
 #include "engine/render/Renderer.h"
 #include "minigames/knife/Knife.h"
 #include "minigames/knife/Target.h"
+#include "content/scenes/SceneKit.h"
 
 using namespace engine;
 
 namespace content::knife {
 namespace {
 
-Color Hex(const char* hex) { return Color::FromHex(hex).value_or(Color::white()); }
+using scenekit::Hex;
 
 // A flat outline in the y-z plane (counter-clockwise seen from +x), extruded to thickness along x;
 // every face gets its own vertices so the toon bands stay crisp.

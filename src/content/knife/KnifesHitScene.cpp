@@ -16,12 +16,13 @@
 #include "framework/scenes/SceneParams.h"
 #include "minigames/knife/KnifesHitMiniGame.h"
 #include "party/PlayersSpawner.h"
+#include "content/scenes/SceneKit.h"
 
 using namespace engine;
 
 namespace {
 
-Color Hex(const char* hex) { return Color::FromHex(hex).value_or(Color::white()); }
+using scenekit::Hex;
 
 GameObject* Disc(const char* name, Transform* parent, float radius, float height, float y, Color color,
                  int segments = 48) {

@@ -15,6 +15,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "party/PlayersSpawner.h"
+#include "content/scenes/SceneKit.h"
 
 using namespace engine;
 
@@ -25,7 +26,7 @@ constexpr float kRimHeight = 0.7f;
 constexpr float kRimThickness = 0.7f;
 constexpr float kSpawnOffset = 2.4f;
 
-Color Hex(const char* hex) { return Color::FromHex(hex).value_or(Color::white()); }
+using scenekit::Hex;
 
 GameObject* Visual(const char* name, Transform* parent, const std::shared_ptr<Mesh>& mesh, Color color, Vector3 pos,
                    bool castShadows = false) {

@@ -14,6 +14,9 @@ class RectTransform;
 
 namespace scenekit {
 
+// A colour written as "#RRGGBB" in authored content; white when the text is malformed.
+inline engine::Color Hex(const char* hex) { return engine::Color::FromHex(hex).value_or(engine::Color::white()); }
+
 // The palette of the menus.
 inline constexpr engine::Color INDIGO{0x2B / 255.0f, 0x2A / 255.0f, 0x5C / 255.0f, 1.0f};
 inline constexpr engine::Color VIOLET{0x5B / 255.0f, 0x3F / 255.0f, 0x9E / 255.0f, 1.0f};

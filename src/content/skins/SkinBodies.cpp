@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "framework/log/Log.h"
 #include "skins/SkinView.h"
+#include "content/scenes/SceneKit.h"
 
 using namespace engine;
 
@@ -199,7 +200,7 @@ struct BodyDef {
     void (*build)(Kit&);
 };
 
-Color Hex(const char* hex) { return Color::FromHex(hex).value_or(Color::white()); }
+using scenekit::Hex;
 
 const std::vector<BodyDef>& Defs() {
     static const std::vector<BodyDef> defs = {
