@@ -72,11 +72,23 @@ engine::Prefab FlyCoinPrefab() {
 
 MenuTemplate FastAlertMenuPrefab() {
     return uistyle::MenuPrefab<FastAlertMenu>("FastAlertMenu", [](FastAlertMenu* m, engine::Transform* root) {
-        Image* panel = uistyle::MakePanel("Panel", root, uistyle::PURPLE, {0.5f, 0.5f}, {0, 0}, {1080, 190}, 10.0f);
+        // A light veil sets the message apart from the buttons under it; it lets taps through, as the
+        // message closes by itself.
+        uistyle::MakeDim(root, {0.06f, 0.05f, 0.16f, 0.55f})->raycastTarget = false;
+        // Its own light card with a soft shadow, so it never reads as one of the menu's buttons.
+        Image* shadow = uistyle::MakePanel("Shadow", root, {0.02f, 0.02f, 0.08f, 0.30f}, {0.5f, 0.5f}, {0, -18},
+                                           {1010, 340}, 0.0f);
+        shadow->raycastTarget = false;
+        Image* panel = uistyle::MakePanel("Panel", root, uistyle::CARD, {0.5f, 0.5f}, {0, -10}, {1000, 330}, 10.0f);
         panel->raycastTarget = false;
-        Text* t = uistyle::MakeLabel("LocalizedText", panel->transform(), "", 54, uistyle::WHITE);
-        t->rectTransform()->setOffsetMin({40, 14});
-        t->rectTransform()->setOffsetMax({-40, 0});
+        auto* accent = uistyle::MakeRect("Accent", panel->transform(), {0.5f, 1}, {0, -40}, {160, 14})
+                           ->gameObject()->AddComponent<Image>();
+        accent->setColor(uistyle::ORANGE);
+        accent->setCornerRoundness(0.5f);
+        accent->raycastTarget = false;
+        Text* t = uistyle::MakeLabel("LocalizedText", panel->transform(), "", 54, uistyle::TEXT_DARK);
+        t->rectTransform()->setOffsetMin({60, 30});
+        t->rectTransform()->setOffsetMax({-60, -50});
         t->setResizeTextForBestFit(true);
         t->resizeTextMinSize = 28;
         t->resizeTextMaxSize = 54;
