@@ -84,7 +84,9 @@ GameObject* BuildBlock(const Seat& seat, int index, Transform* parent) {
     const float side = seat.corner.x < 0.5f ? -1.0f : 1.0f;
     const float inwardX = -side * (seat.rotation > 90.0f ? -1.0f : 1.0f);
 
-    GameObject* joy = Node("Joystick", root->transform(), {-inwardX * 130.0f, -20.0f}, {300, 300});
+    // At full tilt the knob's edge reaches disc radius + knob radius (150 + 60) from the centre:
+    // the centre stays that far in from both screen edges, so a tilted knob never leaves the screen.
+    GameObject* joy = Node("Joystick", root->transform(), {-inwardX * 95.0f, 15.0f}, {300, 300});
     auto* joystick = joy->AddComponent<Joystick>();
     GameObject* discGo = Node("Disc", joy->transform(), {0, 0}, {300, 300});
     discGo->AddComponent<ui::CanvasGroup>()->alpha = 0.55f;
