@@ -66,6 +66,7 @@ struct Frame {
     }
     std::vector<std::string> scenes;
     std::string active;
+    bool catchesTaps = false;  // the fade image takes taps
 };
 
 class Loading : public ::testing::Test {
@@ -110,7 +111,10 @@ protected:
             Engine::Get().Frame(kDt);
             t += kDt;
             Frame f{t, -1.0f, 0, {}, {}};
-            if (SceneLoader* l = Loader()) f.alpha = l->_fadeCanvasGroup->color().a;
+            if (SceneLoader* l = Loader()) {
+                f.alpha = l->_fadeCanvasGroup->color().a;
+                f.catchesTaps = l->_fadeCanvasGroup->raycastTarget;
+            }
             for (int k = 0; k < SceneManager::sceneCount(); ++k) {
                 f.scenes.push_back(SceneManager::GetSceneAt(k)->name());
                 if (f.scenes.back() == "Loader") ++f.loaders;
@@ -157,6 +161,15 @@ TEST_F(Loading, FadesOutHoldsAndFadesInAroundTheLoad) {
     EXPECT_GE(clear - fadeInStart, 0.2f - kDt - slack);
     EXPECT_GE(loaderGone, clear);
     for (const auto& f : frames) EXPECT_LE(f.loaders, 1);
+    // Taps are held while the screen darkens and while the new scene comes in, and reach it as soon as it clears.
+    for (const auto& f : frames) {
+        if (f.t >= fadeOutStart && f.t <= newThere) {
+            EXPECT_TRUE(f.catchesTaps) << f.t;
+        }
+        if (f.t >= fadeInStart) {
+            EXPECT_FALSE(f.catchesTaps) << f.t;
+        }
+    }
 
     // Both scenes are there, the first one active, and only it heard the table.
     const Frame& last = frames.back();

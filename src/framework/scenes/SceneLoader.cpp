@@ -141,6 +141,9 @@ engine::Routine SceneLoader::LoadRoutine() {
 void SceneLoader::Fade(float toAlpha) {
     if (_fade) _fade->Kill();
     if (!_fadeCanvasGroup) return;
+    // Taps are held only while the screen goes dark or stays dark; once it clears, the new scene's
+    // menu is already up and answers at once.
+    _fadeCanvasGroup->raycastTarget = toAlpha > 0.0f;
     engine::ui::Graphic* g = _fadeCanvasGroup;
     auto t = engine::tween::ToFloat([g] { return g->color().a; },
                                     [g](float a) {
