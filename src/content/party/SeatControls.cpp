@@ -32,6 +32,7 @@ const Seat kSeats[] = {
     {"player4", {0, 1}, 180.0f, {Key::T, Key::G, Key::F, Key::H, Key::R}},
 };
 constexpr Vector2 kBlockSize{620.0f, 400.0f};
+constexpr float kScoreX = 80.0f;  // from the block's centre toward the screen's middle
 constexpr Color kInk{0x2B / 255.0f, 0x2A / 255.0f, 0x5C / 255.0f, 0.45f};  // soft shadows and empty marks
 
 RectTransform* Rect(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
@@ -118,9 +119,11 @@ GameObject* BuildBlock(const Seat& seat, int index, Transform* parent) {
     livesGo->SetActive(false);
 
     // The score sits over the arena's light floor: a dark copy just behind keeps it readable.
-    GameObject* shadowGo = Node("ScoreShadow", root->transform(), {inwardX * 150.0f + 4.0f, -16.0f}, {260, 150});
+    // It hugs the tap button: on a narrow (4:3) screen the figures stand closer to the corners, and
+    // a score further in would sit on them once it pops.
+    GameObject* shadowGo = Node("ScoreShadow", root->transform(), {inwardX * kScoreX + 4.0f, -6.0f}, {260, 150});
     ui::Text* shadow = Label(shadowGo, "0", 110, kInk);
-    GameObject* scoreGo = Node("Score", root->transform(), {inwardX * 150.0f, -10.0f}, {260, 150});
+    GameObject* scoreGo = Node("Score", root->transform(), {inwardX * kScoreX, 0.0f}, {260, 150});
     control->_scoreBigText = Label(scoreGo, "0", 110, Color::white());
     GameObject* scoreSymbol = Node("Symbol", scoreGo->transform(), {0, -95.0f}, {60, 60});
     Label(scoreSymbol, SeatSymbolGlyph(seat.id), 40, Color(kInk.r, kInk.g, kInk.b, 0.75f));
