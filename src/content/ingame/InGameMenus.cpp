@@ -100,6 +100,8 @@ PreGameTimer* MakeCountdown(engine::Transform* parent) {
         const int size = i < 3 ? 330 : 230;
         // "GO!" in the primary orange: sunflower would sink into sand floors.
         Text* t = ShadowedText("Text", step, labels[i], size, i < 3 ? SEATS[i] : uistyle::ORANGE, 14);
+        // The drop has its own group: it is out while the digit fades, or it would show through it.
+        step->Find("TextShadow")->gameObject()->AddComponent<CanvasGroup>();
         if (i == 3) {
             // "GO!" in the player's language.
             auto* view = t->gameObject()->AddComponent<org::quorvel::framework::LocalizedTextView>();
@@ -185,6 +187,17 @@ std::shared_ptr<engine::AnimatorController> CountdownController() {
             std::vector<engine::Keyframe> alpha = {{0.0f, 0.0f}, {s, 0.0f}, {s + 0.1f, 1.0f}, {s + T * 0.75f, 1.0f}};
             alpha.push_back({s + T, last ? 1.0f : 0.0f});
             clip->SetFloatCurve(names[i], menuanim::ALPHA_PROPERTY, engine::AnimationCurve(alpha));
+            // The drop comes in once the digit is solid and goes before it starts to fade: two
+            // translucent copies offset by the drop read as blocks, not as a digit.
+            std::vector<engine::Keyframe> drop = {{0.0f, 0.0f}, {s + 0.1f, 0.0f}, {s + 0.16f, 1.0f}};
+            if (last) {
+                drop.push_back({s + T, 1.0f});
+            } else {
+                drop.push_back({s + T * 0.75f - 0.06f, 1.0f});
+                drop.push_back({s + T * 0.75f, 0.0f});
+            }
+            clip->SetFloatCurve(std::string(names[i]) + "/TextShadow", menuanim::ALPHA_PROPERTY,
+                                engine::AnimationCurve(drop));
         }
         clip->AddEvent(COUNTDOWN_SECONDS, "EndAnimation");
         clip->setLength(COUNTDOWN_SECONDS);
