@@ -229,24 +229,34 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
 
 }  // namespace
 
+namespace {
+
+// One ray through the world; all = false keeps only the closest accepted hit.
+std::vector<RaycastHit> CastRay(const PhysicsWorld* w, btCollisionWorld& world, Vector3 origin, Vector3 direction,
+                                float length, int mask, bool hitTriggers, bool all) {
+    RayCollector cb;
+    cb.w = w;
+    cb.mask = mask;
+    cb.triggers = hitTriggers;
+    cb.all = all;
+    cb.from = ToBt(origin);
+    cb.to = ToBt(origin + direction * length);
+    cb.length = length;
+    world.rayTest(cb.from, cb.to, cb);
+    return std::move(cb.hits);
+}
+
+}  // namespace
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int mask, bool hitTriggers,
                            RaycastHit* hit) {
     Vector3 d = direction.normalized();
     if (d.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
     SyncIn();
     UpdateBounds();
-    float len = std::min(maxDistance, 1e6f);
-    RayCollector cb;
-    cb.w = this;
-    cb.mask = mask;
-    cb.triggers = hitTriggers;
-    cb.all = false;
-    cb.from = ToBt(origin);
-    cb.to = ToBt(origin + d * len);
-    cb.length = len;
-    world->rayTest(cb.from, cb.to, cb);
-    if (cb.hits.empty()) return false;
-    if (hit) *hit = cb.hits[0];
+    const auto hits = CastRay(this, *world, origin, d, std::min(maxDistance, 1e6f), mask, hitTriggers, false);
+    if (hits.empty()) return false;
+    if (hit) *hit = hits[0];
     return true;
 }
 
@@ -256,18 +266,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     if (d.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return {};
     SyncIn();
     UpdateBounds();
-    float len = std::min(maxDistance, 1e6f);
-    RayCollector cb;
-    cb.w = this;
-    cb.mask = mask;
-    cb.triggers = hitTriggers;
-    cb.all = true;
-    cb.from = ToBt(origin);
-    cb.to = ToBt(origin + d * len);
-    cb.length = len;
-    world->rayTest(cb.from, cb.to, cb);
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return cb.hits;
+    auto hits = CastRay(this, *world, origin, d, std::min(maxDistance, 1e6f), mask, hitTriggers, true);
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
 }
 
 namespace {
