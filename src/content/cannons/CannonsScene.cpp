@@ -37,15 +37,7 @@ constexpr float kSpawnOffset = 3.0f;
 
 using scenekit::Hex;
 
-GameObject* Visual(const char* name, Transform* parent, const std::shared_ptr<Mesh>& mesh, Color color, Vector3 pos,
-                   bool castShadows = true) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->setLocalPosition(pos);
-    go->AddComponent<MeshFilter>(mesh);
-    auto* r = go->AddComponent<MeshRenderer>(Material::Create(color));
-    if (!castShadows) r->shadowCastingMode = ShadowCastingMode::Off;
-    return go;
-}
+using scenekit::Visual;
 
 void BuildLook() {
     RenderSettings::ambientSkyColor = Hex("#C9D8F5");
@@ -144,7 +136,7 @@ void BuildBushes() {
         const Vector3 puffs[3] = {{0, 0.55f, 0}, {0.7f, 0.4f, 0.2f}, {-0.6f, 0.35f, -0.1f}};
         const float sizes[3] = {0.9f, 0.65f, 0.6f};
         for (int i = 0; i < 3; ++i) {
-            GameObject* puff = Visual("Puff", bush->transform(), leaf, greens[(n + i) % 3], puffs[i] * s.s);
+            GameObject* puff = Visual("Puff", bush->transform(), leaf, greens[(n + i) % 3], puffs[i] * s.s, true);
             puff->transform()->setLocalScale(Vector3::one() * (sizes[i] * s.s));
         }
     }

@@ -28,15 +28,7 @@ constexpr float kSpawnOffset = 2.4f;
 
 using scenekit::Hex;
 
-GameObject* Visual(const char* name, Transform* parent, const std::shared_ptr<Mesh>& mesh, Color color, Vector3 pos,
-                   bool castShadows = false) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->setLocalPosition(pos);
-    go->AddComponent<MeshFilter>(mesh);
-    auto* r = go->AddComponent<MeshRenderer>(Material::Create(color));
-    if (!castShadows) r->shadowCastingMode = ShadowCastingMode::Off;
-    return go;
-}
+using scenekit::Visual;
 
 void BuildLook() {
     RenderSettings::ambientSkyColor = Hex("#D3E0FA");
@@ -67,9 +59,9 @@ void BuildFloor() {
     const int ground = LayerMask::NameToLayer("Ground");
     const float side = ARENA_SHELL_HALF_SIZE * 2.0f;
 
-    Visual("Grass", arena->transform(), Mesh::Plane(120, 120), Hex("#86CC6C"), {0, -0.3f, 0});
+    Visual("Grass", arena->transform(), Mesh::Plane(120, 120), Hex("#86CC6C"), {0, -0.3f, 0}, false);
     GameObject* floor = Visual("Floor", arena->transform(), Mesh::RoundedBox({side + 1.6f, 0.6f, side + 1.6f}, 0.25f),
-                               Hex("#C98F5E"), {0, -0.3f, 0});
+                               Hex("#C98F5E"), {0, -0.3f, 0}, false);
     // A checker of two pastel tiles, so movement reads on the floor.
     const int tiles = 7;
     const float tile = side / tiles;

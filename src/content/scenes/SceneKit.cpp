@@ -2,11 +2,24 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace scenekit {
+
+engine::GameObject* Visual(const char* name, engine::Transform* parent, const std::shared_ptr<engine::Mesh>& mesh,
+                           engine::Color color, engine::Vector3 pos, bool castShadows) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->transform()->setLocalPosition(pos);
+    go->AddComponent<engine::MeshFilter>(mesh);
+    auto* r = go->AddComponent<engine::MeshRenderer>(engine::Material::Create(color));
+    if (!castShadows) r->shadowCastingMode = engine::ShadowCastingMode::Off;
+    return go;
+}
 
 engine::Camera* MakeCamera(const char* name, engine::Color background, float depth) {
     auto* go = engine::GameObject::Create(name);

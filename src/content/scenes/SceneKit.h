@@ -1,9 +1,14 @@
 #pragma once
 // Pieces every scene of the game is made of: a camera, a screen canvas, full-screen images.
+#include <memory>
+
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class Camera;
+class GameObject;
+class Mesh;
 class Transform;
 namespace ui {
 class Canvas;
@@ -26,6 +31,10 @@ inline constexpr engine::Color SEAT_COLORS[4] = {
     {0x35 / 255.0f, 0xD0 / 255.0f, 0x8A / 255.0f, 1.0f},  // mint green
     {0xFF / 255.0f, 0xC4 / 255.0f, 0x3D / 255.0f, 1.0f},  // sunflower
 };
+
+// A primitive under parent with its own plain material of color.
+engine::GameObject* Visual(const char* name, engine::Transform* parent, const std::shared_ptr<engine::Mesh>& mesh,
+                           engine::Color color, engine::Vector3 pos, bool castShadows);
 
 engine::Camera* MakeCamera(const char* name, engine::Color background, float depth = 0.0f);
 // A screen-space overlay canvas scaled from the landscape reference resolution 1920 x 1080.
