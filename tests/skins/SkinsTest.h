@@ -1,15 +1,15 @@
 #pragma once
 // A private save folder per test, fresh singletons, and a tap on the log.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "support/TempSaveFolder.h"
 #include "engine/core/Engine.h"
 #include "framework/progress/UserDataController.h"
 #include "skins/ServiceTexturesCache.h"
@@ -29,16 +29,8 @@ inline std::string DataFile(const std::string& name) { return std::string(CP_TES
 class SkinsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "cp_skins_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name();
-        for (char& c : name) c = c == '/' ? '_' : c;
-        root_ = fs::temp_directory_path() / name;
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        savedDataPath_ = engine::Application::persistentDataPath();
-        savedIdentifier_ = engine::Application::identifier();
-        engine::Application::setPersistentDataPath(root_.string());
-        engine::Application::setIdentifier("");
+        folder_.emplace("cp_skins_");
+        root_ = folder_->root();
         hook_ = engine::Callback<void(std::string_view, std::string_view, engine::LogKind)>(
             [this](std::string_view text, std::string_view, engine::LogKind kind) {
                 (kind == engine::LogKind::Error ? errors_ : lines_).emplace_back(text);
@@ -55,13 +47,10 @@ protected:
         UserDataController::ResetInstance();
         ServiceTexturesCache::ResetInstance();
         engine::Application::logMessageReceived.Remove(hook_);
-        engine::Application::setPersistentDataPath(savedDataPath_);
-        engine::Application::setIdentifier(savedIdentifier_);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
+        folder_.reset();
     }
 
-    std::string Folder() const { return (root_ / "org.quorvel.cornerparty").string(); }
+    std::string Folder() const { return folder_->Folder(); }
     std::string PathOf(const std::string& name) const { return Folder() + "/" + name; }
     bool Exists(const std::string& name) const { return fs::exists(PathOf(name)); }
     static bool Has(const std::vector<std::string>& lines, std::string_view part) {
@@ -78,8 +67,7 @@ protected:
     std::vector<std::string> lines_;
 
 private:
-    std::string savedDataPath_;
-    std::string savedIdentifier_;
+    std::optional<TempSaveFolder> folder_;
     engine::Callback<void(std::string_view, std::string_view, engine::LogKind)> hook_;
 };
 

@@ -1,15 +1,15 @@
 #pragma once
 // A private storage folder per test and a tap on the error log.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "support/TempSaveFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/services/save/ServiceSaveData.h"
 
@@ -33,16 +33,8 @@ inline std::string DataFile(const std::string& name) { return std::string(CP_TES
 class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "cp_storage_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name();
-        for (char& c : name) c = c == '/' ? '_' : c;
-        root_ = fs::temp_directory_path() / name;
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        savedDataPath_ = engine::Application::persistentDataPath();
-        savedIdentifier_ = engine::Application::identifier();
-        engine::Application::setPersistentDataPath(root_.string());
-        engine::Application::setIdentifier("");
+        folder_.emplace("cp_storage_");
+        root_ = folder_->root();
         engine::PlayerPrefs::SetStorageFolder(root_.string());
         hook_ = engine::Callback<void(std::string_view, std::string_view, engine::LogKind)>(
             [this](std::string_view text, std::string_view, engine::LogKind kind) {
@@ -53,15 +45,12 @@ protected:
 
     void TearDown() override {
         engine::Application::logMessageReceived.Remove(hook_);
-        engine::Application::setPersistentDataPath(savedDataPath_);
-        engine::Application::setIdentifier(savedIdentifier_);
         engine::PlayerPrefs::SetStorageFolder({});
-        std::error_code ec;
-        fs::remove_all(root_, ec);
+        folder_.reset();
     }
 
     // The storage folder of the game's files.
-    std::string Folder() const { return (root_ / "org.quorvel.cornerparty").string(); }
+    std::string Folder() const { return folder_->Folder(); }
     std::string PathOf(const std::string& name) const { return Folder() + "/" + name; }
     bool ErrorLogged(std::string_view part) const {
         for (const auto& e : errors_) {
@@ -74,8 +63,7 @@ protected:
     std::vector<std::string> errors_;
 
 private:
-    std::string savedDataPath_;
-    std::string savedIdentifier_;
+    std::optional<TempSaveFolder> folder_;
     engine::Callback<void(std::string_view, std::string_view, engine::LogKind)> hook_;
 };
 
