@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
         std::fputs(cornerparty::Usage(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("cornerparty %s\n", CP_VERSION);
+        return 0;
+    }
     engine::Random::InitState(options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr)));
 
     cornerparty::Platform platform;
