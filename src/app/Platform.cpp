@@ -48,11 +48,24 @@ std::string SdlPrefPath() {
     return TrimSlash(path);
 }
 
-// Preferences live under the user's config folder unless a data folder was given.
-std::string ConfigFolder() {
+// Where earlier versions kept the preferences.
+std::string OldConfigFolder() {
     if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::string(x) + "/cornerparty";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.config/cornerparty";
-    return SdlPrefPath();
+    return {};
+}
+
+// Preferences now live with the saves; a player's old settings come along once.
+void AdoptOldPreferences(const std::string& folder) {
+    const std::string old = OldConfigFolder();
+    if (old.empty()) return;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path from = fs::path(old) / std::string(engine::PlayerPrefs::FILE_NAME);
+    const fs::path to = fs::path(folder) / std::string(engine::PlayerPrefs::FILE_NAME);
+    if (fs::exists(to, ec) || !fs::is_regular_file(from, ec)) return;
+    fs::copy_file(from, to, ec);
+    if (ec) std::fprintf(stderr, "cornerparty: cannot bring the settings over from %s: %s\n", from.c_str(), ec.message().c_str());
 }
 #if defined(__SANITIZE_ADDRESS__)
 // The GL driver does not free everything when SDL unloads it at exit, and once unloaded its
@@ -87,17 +100,22 @@ bool Platform::Start(const Options& options) {
             break;
         }
     }
+    // Saves, settings, the log and the player's gamepad mappings all live in one folder: the
+    // given one, else the platform's (XDG) data folder for the game.
     if (!options.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataDir, ec);
-        engine::Application::setPersistentDataPath(TrimSlash(options.dataDir));
-        engine::PlayerPrefs::SetStorageFolder(TrimSlash(options.dataDir));
+        dataFolder_ = TrimSlash(options.dataDir);
     } else {
-        engine::Application::setPersistentDataPath(SdlPrefPath());
-        engine::PlayerPrefs::SetStorageFolder(ConfigFolder());
+        dataFolder_ = SdlPrefPath();
+        AdoptOldPreferences(dataFolder_);
     }
+    engine::Application::setPersistentDataPath(dataFolder_);
+    engine::PlayerPrefs::SetStorageFolder(dataFolder_);
     // One-shot commands need no window or servers.
     if (!options.command.empty() || options.listGames) return true;
+    engine::Debug::SetLogFile(dataFolder_ + "/cornerparty.log");
+    engine::InputServer::SetGamepadMappingsFile(dataFolder_ + "/gamecontrollerdb.txt");
 
     if (!options.play.empty()) {
         std::string error;
@@ -127,11 +145,16 @@ bool Platform::Start(const Options& options) {
     // Headless runs draw offscreen only where pixels are wanted: a script that takes screenshots and
     // the start-up benchmark, which waits for a drawn frame. Otherwise (matches, scripted flows, CI
     // runs) the renderer draws nothing, which keeps a headless match far faster than real time.
+    windowed_ = !options.headless;
+    org::quorvel::framework::WindowSettings window;
+    if (windowed_) window = org::quorvel::framework::WindowSettings::Load(dataFolder_);
     if (options.width > 0) engine::Screen::SetResolution(options.width, options.height);
+    else if (windowed_) engine::Screen::SetResolution(window.width, window.height);
     const bool drawHeadless = (script_ && script_->takesScreenshots()) || options.markFirstFrame;
     engine::RenderServer::Install(!options.headless ? engine::WindowMode::Windowed
                                   : drawHeadless    ? engine::WindowMode::Headless
                                                     : engine::WindowMode::Null);
+    if (windowed_ && window.fullscreen && options.width <= 0) engine::Window::SetFullscreen(true);
     engine::ui::UIServer::Install();  // after the renderer, so its overlay pass is drawn
     engine::InputServer::Install();
     engine::AudioServer::Install(engine::AudioMode::Device);
@@ -192,6 +215,12 @@ void Platform::Stop() {
     MatchServices::ReportMatchEnd = nullptr;
     if (!started_) return;
     if (script_) script_->Uninstall();
+    if (windowed_ && engine::Window::mode() == engine::WindowMode::Windowed) {
+        org::quorvel::framework::WindowSettings window;
+        engine::Window::restoredSize(window.width, window.height);
+        window.fullscreen = engine::Window::isFullscreen();
+        window.Save(dataFolder_);
+    }
     PinLoadedLibraries();
     engine::Engine::Get().Reset();
     engine::PhysicsServer::Shutdown();
@@ -200,6 +229,7 @@ void Platform::Stop() {
     engine::ui::UIServer::Shutdown();
     engine::RenderServer::Shutdown();
     SDL_Quit();
+    engine::Debug::SetLogFile({});
 }
 
 }  // namespace cornerparty

@@ -1,9 +1,11 @@
 #pragma once
 // Brings up the platform layer (window, servers, storage folders), registers the scenes and runs frames.
 #include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/GameCommands.h"
+#include "framework/platform/WindowSettings.h"
 
 namespace engine {
 class ScriptRunner;
@@ -23,6 +25,8 @@ public:
 
 private:
     bool started_ = false;
+    bool windowed_ = false;
+    std::string dataFolder_;
     std::unique_ptr<engine::ScriptRunner> script_;
     MatchLauncher launcher_;
 };

@@ -58,6 +58,9 @@ public:
     static void LogException(std::string_view what, std::string_view where = {});
     // Silences the streams (the log event still fires); tests use it.
     static void setQuiet(bool q);
+    // Also appends every line, with its time, to a file; past maxBytes the file becomes
+    // "<path>.1" (replacing the older one) and a new one starts. An empty path stops it.
+    static void SetLogFile(const std::string& path, long maxBytes = 1 << 20);
 };
 
 }  // namespace engine

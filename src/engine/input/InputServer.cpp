@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "engine/core/Application.h"
 #include "engine/input/EventSystem.h"
@@ -14,6 +15,21 @@
 namespace engine {
 
 namespace {
+
+std::string& MappingsFile() {
+    static std::string path;
+    return path;
+}
+
+void AddUserMappings() {
+    const std::string& path = MappingsFile();
+    if (path.empty()) return;
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return;  // none of the player's own: SDL's database is enough
+    const int added = SDL_GameControllerAddMappingsFromRW(file, 1);
+    if (added < 0) Debug::LogError("Input: gamepad mappings in " + path + " cannot be read: " + SDL_GetError());
+    else Debug::Log("Input: " + std::to_string(added) + " gamepad mappings from " + path);
+}
 
 std::unique_ptr<InputServer>& Instance() {
     static std::unique_ptr<InputServer> s;
@@ -133,6 +149,8 @@ void InputServer::Shutdown() {
 
 InputServer* InputServer::Get() { return Instance().get(); }
 
+void InputServer::SetGamepadMappingsFile(std::string path) { MappingsFile() = std::move(path); }
+
 void InputServer::OnFrameStart() {
     Pump();
     Input::BeginFrame();
@@ -144,6 +162,7 @@ void InputServer::Pump() {
     if (!padsOpened_) {
         padsOpened_ = true;
         if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        AddUserMappings();
     }
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -157,8 +176,11 @@ void InputServer::Pump() {
                 break;
             case SDL_KEYDOWN: {
                 Key k = FromSdl(ev.key.keysym.sym);
-                if (k == Key::F11 && !ev.key.repeat) Window::ToggleFullscreen();
-                if (k != Key::None) Input::InjectKeyDown(k, ev.key.repeat != 0);
+                // F11 and Alt+Enter: the two full-screen keys players know. Alt+Enter is not also
+                // an Enter press, so it never confirms a dialog on the way.
+                const bool altEnter = k == Key::Return && (ev.key.keysym.mod & KMOD_ALT);
+                if ((k == Key::F11 || altEnter) && !ev.key.repeat) Window::ToggleFullscreen();
+                if (k != Key::None && !altEnter) Input::InjectKeyDown(k, ev.key.repeat != 0);
                 break;
             }
             case SDL_KEYUP: {

@@ -1,7 +1,9 @@
 #pragma once
 // Owns the platform event pump. At each frame start it polls the window system (quit, resize,
 // focus, keys, mouse, touches, pads), applies the frame's input and lets the event system deliver
-// pointer notices. F11 toggles full screen.
+// pointer notices. F11 and Alt+Enter toggle full screen.
+#include <string>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -12,6 +14,9 @@ public:
     static InputServer* Install();
     static void Shutdown();
     static InputServer* Get();
+    // A file of extra gamepad mappings in SDL's text form, read when pads are first opened (on top
+    // of SDL's own database and the SDL_GAMECONTROLLERCONFIG variable). A missing file is fine.
+    static void SetGamepadMappingsFile(std::string path);
 
     void OnFrameStart() override;
     int order() const override { return -1000; }

@@ -25,6 +25,8 @@ struct WindowState {
     bool fullscreen = false;
     bool vsync = true;
     bool videoInitByUs = false;
+    int restoredWidth = 0;
+    int restoredHeight = 0;
 };
 WindowState s;
 unsigned int gGeneration = 0;
@@ -69,6 +71,8 @@ bool Window::Open(WindowMode mode, const WindowOptions& options) {
     s.open = true;
     s.mode = WindowMode::Null;
     s.vsync = options.vsync;
+    s.restoredWidth = options.width;
+    s.restoredHeight = options.height;
     if (mode == WindowMode::Null) {
         Screen::SetResolution(options.width, options.height);
         return true;
@@ -165,6 +169,11 @@ void Window::SetFullscreen(bool fullscreen) {
 }
 
 void Window::ToggleFullscreen() { SetFullscreen(!s.fullscreen); }
+
+void Window::restoredSize(int& width, int& height) {
+    width = s.restoredWidth;
+    height = s.restoredHeight;
+}
 bool Window::isFullscreen() { return s.fullscreen; }
 
 void Window::SetTitle(const std::string& title) {
@@ -182,6 +191,9 @@ bool Window::vsync() { return s.vsync; }
 
 void Window::NotifyResized(int width, int height) {
     if (s.window && s.mode == WindowMode::Windowed) {
+        const Uint32 flags = SDL_GetWindowFlags(s.window);
+        if (!s.fullscreen && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)))
+            SDL_GetWindowSize(s.window, &s.restoredWidth, &s.restoredHeight);
         UpdateScreenFromDrawable();
         return;
     }

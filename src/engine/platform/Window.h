@@ -30,6 +30,10 @@ public:
     // True when GL calls may be made (Windowed or Headless with a live context).
     static bool hasGL();
 
+    // The window's size in points the last time it was neither full screen nor minimised: what to
+    // open with next time. The opening size until the window is resized.
+    static void restoredSize(int& width, int& height);
+
     static void ToggleFullscreen();
     static void SetFullscreen(bool fullscreen);
     static bool isFullscreen();

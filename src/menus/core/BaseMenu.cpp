@@ -95,3 +95,7 @@ void BaseMenu::OnDestroy() { StopTicking(); }
 void BaseMenu::AddedListenerToButton(engine::ui::Button* button, std::function<void()> action) {
     if (button && action) button->onClick.Add(std::move(action));
 }
+
+void BaseMenu::PressButton(engine::ui::Button* button) {
+    if (button && button->gameObject()->activeInHierarchy() && button->interactable()) button->onClick.Invoke();
+}

@@ -54,6 +54,9 @@ protected:
     T* AddedLinkMenu();
     // Adds a click listener when the button is present.
     void AddedListenerToButton(engine::ui::Button* button, std::function<void()> action);
+    // Clicks the button as a tap would, when it is present, shown and interactable: the back key
+    // goes through a screen's own back or close button so both do exactly the same.
+    static void PressButton(engine::ui::Button* button);
 
     engine::Animator* _animator = nullptr;
     std::vector<BaseMenu*> _linkMenus;

@@ -25,6 +25,20 @@ void GameMenu::Start() {
     });
 }
 
+void GameMenu::ClickBackButton() { PauseIfPlaying(); }
+
+void GameMenu::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) PauseIfPlaying();
+}
+
+void GameMenu::PauseIfPlaying() {
+    // Only while this overlay is what the players see: not over the pause or results screens.
+    MenusController* controller = MenusController::Instance();
+    BaseMiniGame* game = BaseMiniGame::Instance();
+    if (!game || !IsShow() || (controller && controller->currentShowMenu() != this)) return;
+    game->Pause();
+}
+
 void GameMenu::OnPreGameTimerEnd() {
     if (BaseMiniGame* game = BaseMiniGame::Instance()) game->StartGame();
     else Log::E("GameMenu.OnPreGameTimerEnd", "no mini-game");

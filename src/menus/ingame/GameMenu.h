@@ -19,9 +19,14 @@ public:
     void Start() override;
     void ShowStart() override;
     void OnDestroy() override;
+    // Escape (or the platform's back key) and a window losing focus pause the match, as the
+    // pause button does, so nobody loses a life while looking away.
+    void ClickBackButton() override;
+    void OnApplicationFocus(bool hasFocus) override;
 
 private:
     void OnPreGameTimerEnd();
+    void PauseIfPlaying();
     bool _subscribed = false;
     engine::Ref<PreGameTimer> _subscribedTimer;
 };

@@ -17,6 +17,7 @@ public:
     void Start() override;
     void ShowStart() override;
     void ShowComplete() override;
+    void ClickBackButton() override { PressButton(_closeBtn); }
 
 private:
     void SetLevelText(int level);

@@ -11,6 +11,8 @@ public:
 
     void Start() override;
     void ShowStart() override;
+    // The back key continues the match, the way it opened the pause.
+    void ClickBackButton() override { ClickContinue(); }
 
     void ClickContinue();
     void ClickReplay();

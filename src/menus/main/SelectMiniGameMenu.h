@@ -10,6 +10,7 @@ public:
 
     void Start() override;
     void ShowStart() override;
+    void ClickBackButton() override { PressButton(_backBtn); }
 };
 
 class SelectMiniGameMenu1 : public SelectMiniGameMenu {};

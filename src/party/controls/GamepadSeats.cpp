@@ -15,10 +15,21 @@ std::map<int, std::string>& Claims() {
     return claims;
 }
 
+// Seats of pads that were unplugged: plugged back in (the platform hands a returning pad the
+// lowest free slot, which is its old one), a pad's first press takes its seat again if still free.
+std::map<int, std::string>& Unplugged() {
+    static std::map<int, std::string> seats;
+    return seats;
+}
+
 void WatchUnplugging() {
     // An unplugged pad frees its seat; a pad plugged into the same slot must claim again.
     static const bool watching = [] {
-        Input::gamepadDisconnected.Add([](int pad) { GamepadSeats::Release(pad); });
+        Input::gamepadDisconnected.Add([](int pad) {
+            const std::string seat = GamepadSeats::SeatOf(pad);
+            if (!seat.empty()) Unplugged()[pad] = seat;
+            GamepadSeats::Release(pad);
+        });
         return true;
     }();
     (void)watching;
@@ -40,8 +51,14 @@ void GamepadSeats::ClaimOnPress(const std::vector<std::string>& seats) {
         // A pad whose seat is empty in this match may take a free one instead.
         auto held = Claims().find(pad);
         if ((held != Claims().end() && inMatch(held->second)) || !AnyButtonDown(pad)) continue;
-        for (const std::string& seat : seats) {
-            if (!PadsOf(seat).empty()) continue;
+        std::vector<std::string> order;
+        if (auto back = Unplugged().find(pad); back != Unplugged().end()) {
+            order.push_back(back->second);
+            Unplugged().erase(back);
+        }
+        order.insert(order.end(), seats.begin(), seats.end());
+        for (const std::string& seat : order) {
+            if (!inMatch(seat) || !PadsOf(seat).empty()) continue;
             Claims()[pad] = seat;
             Log::D("GamepadSeats", "pad " + std::to_string(pad) + " plays " + seat);
             break;
@@ -63,4 +80,7 @@ std::vector<int> GamepadSeats::PadsOf(std::string_view seat) {
 
 void GamepadSeats::Release(int pad) { Claims().erase(pad); }
 
-void GamepadSeats::Reset() { Claims().clear(); }
+void GamepadSeats::Reset() {
+    Claims().clear();
+    Unplugged().clear();
+}

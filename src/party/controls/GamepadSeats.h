@@ -1,7 +1,8 @@
 #pragma once
 // Which gamepad plays which seat. A pad claims the first free seat of the match when one of its
 // buttons is pressed and keeps it across matches until it is unplugged; in a match where its seat
-// is empty, its next press takes a free seat instead.
+// is empty, its next press takes a free seat instead. A pad plugged back in (mid-match too) takes
+// the seat it had when that seat is still free, else the first free one.
 #include <string>
 #include <string_view>
 #include <vector>
