@@ -12,6 +12,7 @@
 #include "party/GameplayPlayerData.h"
 #include "party/Player.h"
 #include "party/PlayersSpawner.h"
+#include "party/controls/AutoplayBrain.h"
 #include "party/controls/BaseUserControl.h"
 #include "party/controls/UserControl.h"
 #include "party/data/PlayersData.h"
@@ -148,6 +149,8 @@ void BaseMiniGame::FinishInit() {
         control->Init(_miniGameData->ControlType, player->GameplayDataShared(), *_miniGameData);
     }
 }
+
+std::unique_ptr<AutoplayBrain> BaseMiniGame::CreateAutoplayBrain(const std::string&) { return nullptr; }
 
 Player* BaseMiniGame::GetPlayer(std::string_view id) const {
     return _endGameChecker ? _endGameChecker->GetPlayer(id) : nullptr;

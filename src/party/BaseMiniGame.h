@@ -4,6 +4,7 @@
 // end, pauses, replays and hands the ranked players to the results screen.
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace engine {
 class AnimatorController;
 }
+class AutoplayBrain;
 class EndGameChecker;
 class Player;
 class PlayersSpawner;
@@ -38,6 +40,9 @@ public:
     virtual void InitPlayer(Player* player) = 0;
     virtual void StartGame();
     virtual void EndGame();
+    // Autoplay for one seat that knows this game's rules; none (the default) leaves the seat to
+    // random input.
+    virtual std::unique_ptr<AutoplayBrain> CreateAutoplayBrain(const std::string& playerId);
 
     void Pause();
     void Unpause();

@@ -3,11 +3,13 @@
 #include "content/cannons/CannonsContent.h"
 #include "content/knife/KnifesHitContent.h"
 #include "engine/core/Scene.h"
+#include "minigames/coins/CoinsScene.h"
 
 const std::vector<MiniGameSceneEntry>& MiniGameScenes() {
     // One line per mini-game: {"SceneName", &BuildItsScene}.
     static const std::vector<MiniGameSceneEntry> scenes = {
         {"Cannons", &BuildCannonsScene},
+        {"Coins", &MiniGame::Coins::BuildCoinsScene},
         {"KnifesHit", &BuildKnifesHitScene},
     };
     return scenes;

@@ -75,8 +75,17 @@ void SeatInput::Update() {
     if (Time::timeScale() == 0.0f) return;  // paused: whatever is held counts after the pause
     if (Autoplay::enabled) {
         if (!MatchRunning()) return;
-        _autoplay.Step(_control->ControlType(), Time::deltaTime());
-        Feed(_autoplay.Direction(), _autoplay.Pressed());
+        if (!_brainAsked) {
+            _brainAsked = true;
+            _brain = BaseMiniGame::Instance()->CreateAutoplayBrain(_control->PlayerId());
+        }
+        if (_brain) {
+            _brain->Step(Time::deltaTime());
+            Feed(_brain->Direction(), _brain->Pressed());
+        } else {
+            _autoplay.Step(_control->ControlType(), Time::deltaTime());
+            Feed(_autoplay.Direction(), _autoplay.Pressed());
+        }
         return;
     }
     // Pads pressing a button pick their seats; whichever seat runs first this frame does it.

@@ -2,12 +2,14 @@
 // Plays a seat without touching the screen: its key cluster, the gamepad that claimed it, or the
 // autoplay driver. Feeds the seat block's own widgets, so the block raises the same events a
 // finger would and the rules see no difference. Sits beside the block's UserControl.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/input/Input.h"
 #include "engine/math/Vector2.h"
+#include "party/controls/AutoplayBrain.h"
 #include "party/controls/AutoplayDriver.h"
 
 class UserControl;
@@ -43,4 +45,7 @@ private:
 
     UserControl* _control = nullptr;
     AutoplayDriver _autoplay;
+    // The game's own autoplay for this seat, asked for once the match runs.
+    std::unique_ptr<AutoplayBrain> _brain;
+    bool _brainAsked = false;
 };
