@@ -4,12 +4,14 @@
 #include "content/knife/KnifesHitContent.h"
 #include "engine/core/Scene.h"
 #include "minigames/coins/CoinsScene.h"
+#include "minigames/dontfall/DontFallScene.h"
 
 const std::vector<MiniGameSceneEntry>& MiniGameScenes() {
     // One line per mini-game: {"SceneName", &BuildItsScene}.
     static const std::vector<MiniGameSceneEntry> scenes = {
         {"Cannons", &BuildCannonsScene},
         {"Coins", &MiniGame::Coins::BuildCoinsScene},
+        {"DontFall", &MiniGame::DontFall::BuildDontFallScene},
         {"KnifesHit", &BuildKnifesHitScene},
     };
     return scenes;
