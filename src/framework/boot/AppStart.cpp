@@ -8,6 +8,8 @@
 #include "framework/core/ServiceBase.h"
 #include "framework/localization/ServiceLocalization.h"
 #include "framework/log/Log.h"
+#include "framework/services/notifications/ServicePushNotifications.h"
+#include "framework/services/timers/ServiceTimers.h"
 #include "framework/updater/Updater.h"
 
 namespace org::quorvel::framework {
@@ -57,7 +59,9 @@ void AppStart::Init() {
 
     if (_analytics) services::ServiceAnalytics::Instance().Init(_currentAppData->Analytics);
     if (_leaderboards) ServiceLeaderboards::Instance().Init(platform.Leaderboard);
-    // Audio, timers and local notifications start here once they exist, each behind its switch.
+    // Audio starts here once it exists, behind its switch.
+    if (_timers) gameObject()->AddComponent<services::ServiceTimers>();
+    if (_localPushes) gameObject()->AddComponent<services::ServicePushNotifications>()->Init(_currentAppData->LocalPushes);
 
     // Advertising waits for the remote configuration, which answers (or gives up) within a second.
     // Until that service exists, it is treated as having given up at once.
