@@ -15,6 +15,8 @@ find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 find_path(TWEENY_INCLUDE_DIR tweeny.h PATH_SUFFIXES tweeny REQUIRED)
 if(CP_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # Local HTTP servers for the network tests.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(CP_BUILD_BENCH)
   find_package(benchmark REQUIRED)
