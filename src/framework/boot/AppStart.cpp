@@ -8,6 +8,7 @@
 #include "framework/core/ServiceBase.h"
 #include "framework/localization/ServiceLocalization.h"
 #include "framework/log/Log.h"
+#include "framework/services/loader/ServiceLoader.h"
 #include "framework/services/notifications/ServicePushNotifications.h"
 #include "framework/services/timers/ServiceTimers.h"
 #include "framework/updater/Updater.h"
@@ -32,7 +33,7 @@ void AppStart::Init() {
     engine::Application::setTargetFrameRate(60);
 
     gameObject()->AddComponent<Updater>();
-    // The content loader joins here once it exists.
+    gameObject()->AddComponent<services::ServiceLoader>();
 
     if (!_currentAppData) {
         engine::Debug::LogError("AppStart.Start Not find current app data for bundle = " +

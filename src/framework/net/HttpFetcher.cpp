@@ -54,12 +54,12 @@ HttpFetcher::~HttpFetcher() {
     if (_worker.joinable()) _worker.join();
 }
 
-std::uint64_t HttpFetcher::Fetch(std::string url, Callback done, FetchLimits limits) {
+std::uint64_t HttpFetcher::Fetch(std::string url, Callback done, FetchLimits limits, WorkerStep onWorker) {
     std::uint64_t id;
     {
         std::lock_guard lock(_mutex);
         id = _nextId++;
-        _queue.push_back({id, std::move(url), std::move(done), limits});
+        _queue.push_back({id, std::move(url), std::move(done), limits, std::move(onWorker)});
     }
     _wake.notify_one();
     return id;
@@ -118,6 +118,7 @@ void HttpFetcher::Run() {
             _running = job.id;
         }
         FetchResult result = Perform(job);
+        if (result.ok && job.onWorker && !IsCancelled(job.id)) job.onWorker(result);
         std::lock_guard lock(_mutex);
         _running = 0;
         if (_cancelled.erase(job.id) || _stop) continue;

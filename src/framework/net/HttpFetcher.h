@@ -3,6 +3,7 @@
 // the owner calls Poll() once a frame and each callback runs there. Every request is bounded:
 // a total time, a body size, a number of redirects; only http, https and file URLs are fetched,
 // and a redirect never leads to a file URL.
+#include <any>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -27,11 +28,16 @@ struct FetchResult {
     long status = 0;            // HTTP status; 0 for file URLs and failures before an answer
     std::string error;          // why it failed, for the log
     std::vector<std::uint8_t> body;
+    std::any extra;             // whatever the worker step made of the body
 };
 
 class HttpFetcher {
 public:
     using Callback = std::function<void(FetchResult&)>;
+    // Runs on the worker after a successful transfer, for heavy work on the body (decoding,
+    // writing to disk) that must not cost the main thread a frame. It must not log or touch the
+    // game; it may set ok to false and say why in error.
+    using WorkerStep = std::function<void(FetchResult&)>;
 
     HttpFetcher();
     ~HttpFetcher();  // stops the worker; pending callbacks are dropped
@@ -39,7 +45,7 @@ public:
     HttpFetcher& operator=(const HttpFetcher&) = delete;
 
     // Queues a request; returns its id (never 0).
-    std::uint64_t Fetch(std::string url, Callback done, FetchLimits limits = {});
+    std::uint64_t Fetch(std::string url, Callback done, FetchLimits limits = {}, WorkerStep onWorker = {});
     // Drops a request: a queued one never runs, one in flight is aborted; its callback never runs.
     void Cancel(std::uint64_t id);
     void CancelAll();
@@ -54,6 +60,7 @@ private:
         std::string url;
         Callback done;
         FetchLimits limits;
+        WorkerStep onWorker;
     };
     struct Done {
         std::uint64_t id;

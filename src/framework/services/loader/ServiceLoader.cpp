@@ -136,9 +136,21 @@ void ServiceLoader::StartTask(TaskData task) {
         return;
     }
     std::error_code ec;
-    _saveCurrent = !fs::is_regular_file(_currentTask->Path, ec);
-    const std::string url = _saveCurrent ? _currentTask->Url : FileUrl(_currentTask->Path);
-    _www = _fetcher->Fetch(url, [this](net::FetchResult& r) { OnImageFetched(r); }, Limits);
+    const bool fromNetwork = !fs::is_regular_file(_currentTask->Path, ec);
+    const std::string url = fromNetwork ? _currentTask->Url : FileUrl(_currentTask->Path);
+    // Decoding and caching to disk happen on the worker, so a big picture costs no frame.
+    auto decode = [fromNetwork, path = _currentTask->Path](net::FetchResult& r) {
+        engine::ImageData image;
+        if (!engine::ImageData::Decode(r.body, image)) {
+            r.ok = false;
+            r.error = "not an image";
+            return;
+        }
+        r.body.clear();
+        if (fromNetwork && !ServiceSaveData::WriteFileAtomic(path, image.EncodeJPG())) r.error = "cannot cache at " + path;
+        r.extra = std::move(image);
+    };
+    _www = _fetcher->Fetch(url, [this](net::FetchResult& r) { OnImageFetched(r); }, Limits, decode);
 }
 
 void ServiceLoader::OnImageFetched(net::FetchResult& result) {
@@ -146,15 +158,14 @@ void ServiceLoader::OnImageFetched(net::FetchResult& result) {
     if (!_currentTask) return;
     TaskData task = std::move(*_currentTask);
     _currentTask.reset();
-    engine::ImageData image;
-    if (!result.ok || !engine::ImageData::Decode(result.body, image)) {
-        FailTask(task, result.ok ? "not an image" : result.error);
+    const auto* image = std::any_cast<engine::ImageData>(&result.extra);
+    if (!result.ok || !image) {
+        FailTask(task, result.error);
         StartNextAfterPause();
         return;
     }
-    if (_saveCurrent && !ServiceSaveData::Save(image, task.Path, false, false))
-        Log::E("ServiceLoader.LoadImage", "cannot cache " + task.Url + " at " + task.Path);
-    FinishTask(task, engine::Texture2D::FromImage(image));
+    if (!result.error.empty()) Log::E("ServiceLoader.LoadImage", result.error);
+    FinishTask(task, engine::Texture2D::FromImage(*image));
     StartNextAfterPause();
 }
 
@@ -280,23 +291,24 @@ void ServiceLoader::LoadFile(const std::string& url,
         if (callbackComplete) callbackComplete(url, path);
         return;
     }
-    _fetcher->Fetch(url, [url, path, isText, callbackComplete](net::FetchResult& r) {
+    // Written on the worker: a large file costs the main thread nothing.
+    auto write = [path, isText](net::FetchResult& r) {
+        const std::string text = isText ? TextOf(r.body) : std::string();
+        const bool saved = isText ? ServiceSaveData::WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
+                                  : ServiceSaveData::WriteFileAtomic(path, std::span<const std::uint8_t>(r.body.data(), r.body.size()));
+        r.body.clear();
+        if (!saved) {
+            r.ok = false;
+            r.error = "cannot write " + path;
+        }
+    };
+    _fetcher->Fetch(url, [url, path, callbackComplete](net::FetchResult& r) {
         if (!r.ok) {
             Log::E("ServiceLoader.LoadFile", "url = " + url + "    error = " + r.error);
             return;
         }
-        bool saved;
-        if (isText) {
-            saved = ServiceSaveData::SaveText(TextOf(r.body), path, false);
-        } else {
-            saved = ServiceSaveData::WriteFileAtomic(path, std::span<const std::uint8_t>(r.body.data(), r.body.size()));
-        }
-        if (!saved) {
-            Log::E("ServiceLoader.LoadFile", "cannot write " + path);
-            return;
-        }
         if (callbackComplete) callbackComplete(url, path);
-    }, Limits);
+    }, Limits, write);
 }
 
 void ServiceLoader::LoadZipFolder(const std::string& url, const std::string& savePath,

@@ -106,7 +106,6 @@ private:
     std::deque<TaskData> _queueList;
     std::optional<TaskData> _currentTask;
     std::uint64_t _www = 0;  // the image request in flight
-    bool _saveCurrent = false;
     float _pauseLeft = -1.0f;  // real time before the next queued image starts
     std::map<std::string, std::shared_ptr<engine::Texture2D>> _texturesMap;
     std::map<std::string, int> _countRefsMap;
