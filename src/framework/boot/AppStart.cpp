@@ -7,6 +7,7 @@
 #include "framework/analytics/ServiceAnalytics.h"
 #include "framework/core/ServiceBase.h"
 #include "framework/localization/ServiceLocalization.h"
+#include "framework/debug/ServiceScreenshots.h"
 #include "framework/log/Log.h"
 #include "framework/services/loader/ServiceLoader.h"
 #include "framework/services/notifications/ServicePushNotifications.h"
@@ -43,7 +44,8 @@ void AppStart::Init() {
 
     if (_currentAppData->IsDebug) {
         if (_debugViewPrefab) _debugViewPrefab.Instantiate();
-        // The screenshot tool and the material check join here in debug builds once they exist.
+        gameObject()->AddComponent<services::ServiceScreenshots>();
+        // The material check joins here once it exists.
     }
 
     BaseGameConfig::AppData = _currentAppData;
