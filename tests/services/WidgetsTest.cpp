@@ -75,11 +75,12 @@ TEST_F(WidgetsTest, HealthBarEasesToItsTargetAndLeavesWhenEmpty) {
     EXPECT_NEAR(image->fillAmount(), 1.0f - 0.5f * 0.5f, 1e-4f);
     Frames(200);
     EXPECT_NEAR(image->fillAmount(), 0.5f, 1e-3f);
+    engine::Ref<engine::GameObject> kept(go);
     bar->RefreshHealthBar(0.0f);
     Frames(20);
-    EXPECT_FALSE(go->destroyRequested());
+    EXPECT_NE(kept.get(), nullptr);
     Frames(20);
-    EXPECT_TRUE(engine::Ref<engine::GameObject>(go).get() == nullptr) << "gone half a second after emptying";
+    EXPECT_EQ(kept.get(), nullptr) << "gone half a second after emptying";
 }
 
 TEST_F(WidgetsTest, ParallaxFollowsTheCameraByItsShare) {
