@@ -26,6 +26,7 @@ const char* Usage() {
            "  --players N         players for --play (2 to 4, default 2)\n"
            "  --autoplay          let scripted players play the match\n"
            "  --mark-first-frame  print \"first-frame\" once the first frame is drawn\n"
+           "  --debug             developer run: log console, frame-time overlay, screenshot keys\n"
            "  --version           print the version\n"
            "  --help              show this text\n";
 }
@@ -45,6 +46,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--debug") {
+            o.debug = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--autoplay") {

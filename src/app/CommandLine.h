@@ -9,6 +9,7 @@ namespace cornerparty {
 struct Options {
     bool help = false;
     bool version = false;
+    bool debug = false;
     bool headless = false;
     int frames = -1;  // < 0: run until quit
     std::optional<unsigned> seed;

@@ -26,6 +26,7 @@
 #include "engine/render/RenderServer.h"
 #include "engine/tween/TweenServer.h"
 #include "engine/ui/UIServer.h"
+#include "framework/boot/AppStart.h"
 #include "framework/services/save/SaveCommand.h"
 #include "party/MatchServices.h"
 #include "party/controls/Autoplay.h"
@@ -133,6 +134,7 @@ bool Platform::Start(const Options& options) {
         }
     }
     Autoplay::enabled = options.autoplay;
+    org::quorvel::framework::AppStart::ForceDebug = options.debug;
     // One line per finished match on standard output; a headless match started from the command
     // line is over with it, unless a script goes on from there.
     const bool quitAfterMatch = options.headless && !options.play.empty() && !script_;

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "framework/assets/AssetPaths.h"
 #include "framework/boot/AppData.h"
+#include "content/debug/DebugConsole.h"
 #include "framework/boot/AppStart.h"
 #include "framework/localization/LocalizationData.h"
 #include "framework/scenes/LogoViewNew.h"
@@ -61,6 +62,7 @@ void BuildStartScene(engine::Scene&) {
     auto* start = boot->AddComponent<fw::AppStart>();
     start->_currentAppData = fw::LoadAppData(fw::AssetPath("data/app.json"));
     start->_localizationsData = fw::LocalizationsData::LoadDefault();
+    start->_debugViewPrefab = content::debug::DebugConsoleTemplate();
     InstallSceneServices();
     content::skins::InstallPlayerSkins();
 

@@ -42,6 +42,7 @@ void AppStart::Init() {
         return;
     }
 
+    if (ForceDebug) _currentAppData->IsDebug = true;
     if (_currentAppData->IsDebug) {
         if (_debugViewPrefab) _debugViewPrefab.Instantiate();
         gameObject()->AddComponent<services::ServiceScreenshots>();

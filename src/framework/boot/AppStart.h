@@ -27,6 +27,9 @@ public:
     bool _timers = true;
     bool _localPushes = true;
     bool _localizations = true;
+    // A developer run (--debug): the application record counts as a debug build, so the console,
+    // the frame-time overlay and the screenshot keys are there.
+    static inline bool ForceDebug = false;
 
     // True once the remote configuration answered (or timed out) and advertising was started.
     bool adsStarted() const { return _adsStarted; }
