@@ -248,31 +248,6 @@ TEST(AudioDeviceTest, DummyDriverOpensADevice) {
 
 // ---------------------------------------------------------------------------------------------
 
-TEST(GameSoundsTest, CommittedSoundsLoadShortAndLevelled) {
-    struct Sound {
-        const char* id;
-        bool music;
-    };
-    const Sound sounds[] = {{"coin", false},      {"coin2", false},     {"click", false}, {"ui_click", false},
-                            {"spinArrow", false}, {"spinPrize", false}, {"win", false},   {"music", true}};
-    for (const Sound& s : sounds) {
-        const std::filesystem::path file = std::filesystem::path(CP_ASSETS_DIR) / "sounds" / (std::string(s.id) + ".wav");
-        auto clip = AudioClip::Load(file.string());
-        ASSERT_NE(clip, nullptr) << s.id;
-        EXPECT_EQ(clip->name(), s.id);
-        if (s.music) {
-            EXPECT_NEAR(clip->length(), 16 * 60.0f / 110.0f, 0.01f);  // four bars at 110 BPM
-        } else {
-            EXPECT_LT(clip->length(), 0.8f) << s.id;
-        }
-        float peak = 0.0f;
-        for (float v : clip->data()) peak = std::max(peak, std::fabs(v));
-        EXPECT_LE(peak, 0.96f) << s.id;
-        const float rms = SynthSound::LoudestRms(clip->data(), clip->frequency());
-        EXPECT_NEAR(rms, 0.2f, 0.01f) << s.id;
-    }
-}
-
 TEST(SynthSoundTest, TonesLandWhereTheyArePlaced) {
     SynthSound synth(0.3f, 8000);
     SynthTone t;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/audio/Haptics.h"
@@ -106,8 +107,11 @@ static inline float Read(const float* data, int frames, int channels, int channe
 }
 
 void AudioServer::MixLocked(float* out, int frames) {
+    if (metering_)
+        for (GroupMeter& m : meters_) m.scratch.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
     std::fill(out, out + static_cast<std::size_t>(frames) * 2, 0.0f);
     const float master = masterVolume();
+    const float invFrames = 1.0f / static_cast<float>(frames);
     for (const auto& vp : voices_) {
         AudioVoice& v = *vp;
         if (!v.playing || v.paused || !v.clip || v.clip->samples() == 0) continue;
@@ -118,6 +122,13 @@ void AudioServer::MixLocked(float* out, int frames) {
         const double step = std::max(0.0f, v.pitch) * static_cast<double>(clip.frequency()) / rate_;
         const float gain = (v.mute ? 0.0f : v.volume) * master * (v.group ? v.group->EffectiveGain() : 1.0f);
         const int right = ch > 1 ? 1 : 0;
+        // Each channel glides from the gain it was last mixed with to this buffer's.
+        const float toL = gain * v.spatialLeft, toR = gain * v.spatialRight;
+        const float fromL = v.mixedLeft < 0.0f ? toL : v.mixedLeft;
+        const float fromR = v.mixedRight < 0.0f ? toR : v.mixedRight;
+        const float dL = (toL - fromL) * invFrames, dR = (toR - fromR) * invFrames;
+        float gL = fromL, gR = fromR;
+        float* groupOut = metering_ ? MeterBuffer(v.group.get(), frames) : nullptr;
         double pos = v.position;
         for (int i = 0; i < frames; ++i) {
             if (pos >= clipFrames) {
@@ -128,23 +139,79 @@ void AudioServer::MixLocked(float* out, int frames) {
                 }
                 pos = std::fmod(pos, static_cast<double>(clipFrames));
             }
-            if (gain != 0.0f) {
-                out[2 * i] += Read(data, clipFrames, ch, 0, pos, v.loop) * gain;
-                out[2 * i + 1] += Read(data, clipFrames, ch, right, pos, v.loop) * gain;
+            gL += dL;
+            gR += dR;
+            if (gL != 0.0f || gR != 0.0f) {
+                const float l = Read(data, clipFrames, ch, 0, pos, v.loop) * gL;
+                const float r = Read(data, clipFrames, ch, right, pos, v.loop) * gR;
+                out[2 * i] += l;
+                out[2 * i + 1] += r;
+                if (groupOut) {
+                    groupOut[2 * i] += l;
+                    groupOut[2 * i + 1] += r;
+                }
             }
             pos += step;
         }
+        v.mixedLeft = toL;
+        v.mixedRight = toR;
         if (v.playing && pos >= clipFrames && !v.loop) {
             v.playing = false;
             pos = 0.0;
         }
         v.position = pos;
     }
-    // Hard limit: many loud sounds at once must not wrap around.
-    for (std::size_t i = 0, n = static_cast<std::size_t>(frames) * 2; i < n; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    // Hard limit: many loud sounds at once must not wrap around. Counted, so a level check can tell.
+    std::size_t clipped = 0;
+    for (std::size_t i = 0, n = static_cast<std::size_t>(frames) * 2; i < n; ++i) {
+        const float s = out[i];
+        if (s > 1.0f || s < -1.0f) {
+            ++clipped;
+            out[i] = std::clamp(s, -1.0f, 1.0f);
+        }
+    }
+    if (clipped) clippedSamples_.fetch_add(clipped, std::memory_order_relaxed);
+    if (metering_) {
+        for (GroupMeter& m : meters_) {
+            for (std::size_t i = 0, n = static_cast<std::size_t>(frames) * 2; i < n; ++i) {
+                const float x = m.scratch[i];
+                m.sumSquares += static_cast<double>(x) * x;
+                m.peak = std::max(m.peak, std::fabs(x));
+            }
+            m.samples += static_cast<std::uint64_t>(frames) * 2;
+        }
+    }
+    if (tap_) tap_(out, frames);
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
                                  [](const std::shared_ptr<AudioVoice>& v) { return v->oneShot && !v->playing; }),
                   voices_.end());
+}
+
+float* AudioServer::MeterBuffer(const AudioMixerGroup* group, int frames) {
+    const std::string name = group ? group->name() : std::string("(none)");
+    auto it = std::find_if(meters_.begin(), meters_.end(), [&](const GroupMeter& m) { return m.group == name; });
+    if (it == meters_.end()) {
+        meters_.push_back(GroupMeter{name});
+        it = meters_.end() - 1;
+        it->scratch.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
+    }
+    return it->scratch.data();
+}
+
+void AudioServer::SetMetering(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    metering_ = on;
+    meters_.clear();
+}
+
+std::vector<AudioServer::GroupMeter> AudioServer::Meters() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return meters_;
+}
+
+void AudioServer::SetTap(MixTap tap) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tap_ = std::move(tap);
 }
 
 std::size_t AudioServer::playingVoiceCount() const {
@@ -173,8 +240,9 @@ void AudioServer::RemoveSource(AudioSource* s) {
 }
 
 void AudioServer::OnFrameEnd() {
+    const ListenerPose listener = ListenerPose::Current();
     std::lock_guard<std::mutex> lock(mutex_);
-    for (AudioSource* s : sources_) s->SyncLocked();
+    for (AudioSource* s : sources_) s->SyncLocked(listener);
     if (mode_ != AudioMode::Silent) return;
     // Nobody pulls the stream: consume it at real time so sounds end when they would be heard to.
     pendingFrames_ += static_cast<double>(Time::unscaledDeltaTime()) * rate_;

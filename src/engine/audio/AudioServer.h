@@ -4,7 +4,11 @@
 // playback still ends on time (the first source starts silent mode by itself when Install was
 // never called). Tests may pull samples themselves with Mix().
 #include <atomic>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -13,6 +17,7 @@
 
 namespace engine {
 
+class AudioMixerGroup;
 class AudioSource;
 struct AudioVoice;
 
@@ -40,6 +45,24 @@ public:
     std::size_t playingVoiceCount() const;
     void StopAll();
 
+    // Output samples that went past full scale and were clamped, since start.
+    std::uint64_t clippedSamples() const { return clippedSamples_.load(std::memory_order_relaxed); }
+    // Sees every mixed buffer (interleaved stereo, after the limit), on the thread that mixes.
+    using MixTap = std::function<void(const float* mix, int frames)>;
+    void SetTap(MixTap tap);
+    // Level of each mixer group's own share of the output (voices without a group: "(none)").
+    struct GroupMeter {
+        std::string group;
+        double sumSquares = 0.0;
+        float peak = 0.0f;
+        std::uint64_t samples = 0;
+        std::vector<float> scratch{};
+        float rms() const { return samples ? static_cast<float>(std::sqrt(sumSquares / static_cast<double>(samples))) : 0.0f; }
+    };
+    // Metering costs a buffer per group; on only for level checks. Switching clears the meters.
+    void SetMetering(bool on);
+    std::vector<GroupMeter> Meters() const;
+
     void OnFrameEnd() override;
     int order() const override { return 100; }
 
@@ -47,6 +70,7 @@ private:
     friend class AudioSource;
     AudioServer() = default;
     void MixLocked(float* out, int frames);
+    float* MeterBuffer(const AudioMixerGroup* group, int frames);
     void AddSource(AudioSource* s);
     void RemoveSource(AudioSource* s);
     static void Callback(void* user, unsigned char* stream, int len);
@@ -56,6 +80,11 @@ private:
     std::vector<AudioSource*> sources_;                // main thread only
     std::vector<float> scratch_;
     std::atomic<float> masterVolume_{1.0f};
+    std::atomic<std::uint64_t> clippedSamples_{0};
+    MixTap tap_;
+    bool metering_ = false;
+    std::vector<GroupMeter> meters_;
+
     double pendingFrames_ = 0.0;
     unsigned device_ = 0;
     int rate_ = kDefaultRate;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Application.h"
@@ -23,13 +24,22 @@ void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() { AudioServer::Get().RemoveSource(this); }
 
-void AudioSource::SyncLocked() {
-    if (!voice_) return;
-    voice_->group = outputAudioMixerGroup;
-    voice_->volume = std::clamp(volume, 0.0f, 1.0f);
-    voice_->pitch = pitch;
-    voice_->loop = loop;
-    voice_->mute = mute;
+void AudioSource::SyncLocked(const ListenerPose& listener) {
+    float left = 1.0f, right = 1.0f;
+    if (spatialBlend > 0.0f && gameObject())
+        SpatialGains(listener, transform()->position(), spatialBlend, minDistance, maxDistance, left, right);
+    AudioServer& server = AudioServer::Get();
+    for (auto& v : server.voices_) {
+        if (v->owner != this) continue;
+        v->spatialLeft = left;
+        v->spatialRight = right;
+        if (v->oneShot) continue;
+        v->group = outputAudioMixerGroup;
+        v->volume = std::clamp(volume, 0.0f, 1.0f);
+        v->pitch = pitch;
+        v->loop = loop;
+        v->mute = mute;
+    }
 }
 
 void AudioSource::Play() {
@@ -48,7 +58,8 @@ void AudioSource::Play() {
     voice_->position = 0.0;
     voice_->playing = true;
     voice_->paused = false;
-    SyncLocked();
+    voice_->mixedLeft = voice_->mixedRight = -1.0f;  // a fresh start does not glide from the last place
+    SyncLocked(ListenerPose::Current());
 }
 
 void AudioSource::Stop() {
@@ -89,6 +100,9 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
     v->volume = std::clamp(volume * volumeScale, 0.0f, 1.0f);
     v->pitch = pitch;
     v->mute = mute;
+    if (spatialBlend > 0.0f && gameObject())
+        SpatialGains(ListenerPose::Current(), transform()->position(), spatialBlend, minDistance, maxDistance,
+                     v->spatialLeft, v->spatialRight);
     AudioServer& server = AudioServer::Get();
     std::lock_guard<std::mutex> lock(server.mutex_);
     server.voices_.push_back(std::move(v));

@@ -9,6 +9,7 @@ namespace engine {
 class AudioClip;
 class AudioMixerGroup;
 struct AudioVoice;
+struct ListenerPose;
 
 class AudioSource : public Component {
 public:
@@ -22,6 +23,11 @@ public:
     bool playOnAwake = false;
     float volume = 1.0f;  // 0..1
     float pitch = 1.0f;   // playback speed; 2 plays twice as fast and an octave up
+    // 0 sounds the same everywhere; 1 is heard from the listener: quieter with distance beyond
+    // minDistance (by minDistance / distance, down to maxDistance) and panned to its side.
+    float spatialBlend = 0.0f;
+    float minDistance = 6.0f;
+    float maxDistance = 60.0f;
 
     // Starts the clip from the beginning.
     void Play();
@@ -43,7 +49,7 @@ public:
 
 private:
     friend class AudioServer;
-    void SyncLocked();  // copies the settings to the voice; the mix lock is held
+    void SyncLocked(const ListenerPose& listener);  // copies the settings to the voice; the mix lock is held
     std::shared_ptr<AudioVoice> voice_;
 };
 

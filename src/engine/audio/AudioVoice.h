@@ -15,6 +15,12 @@ struct AudioVoice {
     double position = 0.0;  // in clip frames
     float volume = 1.0f;
     float pitch = 1.0f;
+    // Per-channel gains from the source's place relative to the listener (1, 1 for a 2D sound).
+    // The mix glides from the gains it last used to these over one buffer, so moving sounds do not crackle.
+    float spatialLeft = 1.0f;
+    float spatialRight = 1.0f;
+    float mixedLeft = -1.0f;  // < 0: not mixed yet, start at the target
+    float mixedRight = -1.0f;
     bool loop = false;
     bool mute = false;
     bool playing = false;

@@ -54,6 +54,8 @@ std::vector<float> SynthSound::Render() const {
         const long first = std::lround(t.start * rate_);
         const long count = std::lround(t.duration * rate_);
         float phase = 0.0f;
+        const float smooth = t.lowpass > 0.0f ? 1.0f - std::exp(-kTwoPi * t.lowpass * dt) : 1.0f;
+        float filtered = 0.0f;
         for (long i = 0; i < count; ++i) {
             const float time = static_cast<float>(i) * dt;
             float freq = t.frequency;
@@ -65,7 +67,8 @@ std::vector<float> SynthSound::Render() const {
             if (t.decay > 0.0f && time > t.attack) env *= std::exp(-(time - t.attack) / t.decay);
             const float left = t.duration - time;
             if (t.release > 0.0f && left < t.release) env *= std::max(0.0f, left / t.release);
-            const float s = Wave(t.wave, phase, noise) * env * t.volume;
+            filtered += (Wave(t.wave, phase, noise) - filtered) * smooth;
+            const float s = filtered * env * t.volume;
             phase += freq * dt;
             phase -= std::floor(phase);
             long at = first + i;

@@ -21,6 +21,7 @@ struct SynthTone {
     float release = 0.01f;      // linear fade at the very end, so nothing clicks
     float vibratoHz = 0.0f;
     float vibratoCents = 0.0f;
+    float lowpass = 0.0f;       // > 0: one-pole low-pass cut-off in Hz, softens noise and saw edges
 };
 
 class SynthSound {
