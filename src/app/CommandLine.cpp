@@ -25,6 +25,8 @@ const char* Usage() {
            "  --play NAME         start a match of the named mini-game\n"
            "  --players N         players for --play (2 to 4, default 2)\n"
            "  --autoplay          let scripted players play the match\n"
+           "  --audio-capture F   record the mixed sound at game time to the WAV file F and\n"
+           "                      print its levels (peak, RMS, clipped samples, each group)\n"
            "  --mark-first-frame  print \"first-frame\" once the first frame is drawn\n"
            "  --debug             developer run: log console, frame-time overlay, screenshot keys\n"
            "  --version           print the version\n"
@@ -92,6 +94,10 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             const char* v = value("--script");
             if (!v) return false;
             o.script = v;
+        } else if (a == "--audio-capture") {
+            const char* v = value("--audio-capture");
+            if (!v) return false;
+            o.audioCapture = v;
         } else if (a == "--play") {
             const char* v = value("--play");
             if (!v) return false;

@@ -16,6 +16,7 @@
 #include "app/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/automation/ScriptRunner.h"
+#include "engine/audio/AudioCapture.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/input/InputServer.h"
 #include "engine/physics/PhysicsServer.h"
@@ -159,7 +160,15 @@ bool Platform::Start(const Options& options) {
     if (windowed_ && window.fullscreen && options.width <= 0) engine::Window::SetFullscreen(true);
     engine::ui::UIServer::Install();  // after the renderer, so its overlay pass is drawn
     engine::InputServer::Install();
-    engine::AudioServer::Install(engine::AudioMode::Device);
+    if (options.audioCapture.empty()) {
+        engine::AudioServer::Install(engine::AudioMode::Device);
+    } else {
+        // No device pulls the mix: it moves on with the frames, so the file is the game's own time.
+        engine::AudioServer::Install(engine::AudioMode::Silent);
+        capture_ = std::make_unique<engine::AudioCapture>();
+        capturePath_ = options.audioCapture;
+        capture_->Start();
+    }
     engine::PhysicsServer::Install();
     engine::tween::TweenServer::Install();
     started_ = true;
@@ -222,6 +231,13 @@ void Platform::Stop() {
         engine::Window::restoredSize(window.width, window.height);
         window.fullscreen = engine::Window::isFullscreen();
         window.Save(dataFolder_);
+    }
+    if (capture_) {
+        engine::AudioLevels levels;
+        const bool written = capture_->Finish(capturePath_, levels);
+        std::printf("audio-capture %s\n", levels.Line().c_str());
+        if (!written) std::fprintf(stderr, "cornerparty: --audio-capture: cannot write %s\n", capturePath_.c_str());
+        capture_.reset();
     }
     PinLoadedLibraries();
     engine::Engine::Get().Reset();

@@ -8,6 +8,7 @@
 #include "framework/platform/WindowSettings.h"
 
 namespace engine {
+class AudioCapture;
 class ScriptRunner;
 }
 
@@ -29,6 +30,8 @@ private:
     std::string dataFolder_;
     std::unique_ptr<engine::ScriptRunner> script_;
     MatchLauncher launcher_;
+    std::unique_ptr<engine::AudioCapture> capture_;
+    std::string capturePath_;
 };
 
 }  // namespace cornerparty

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "framework/log/Log.h"
+#include "framework/sound/SoundsController.h"
 #include "party/GameplayPlayerData.h"
 #include "party/Ragdoll.h"
 #include "party/data/PlayersData.h"
@@ -77,6 +78,8 @@ void Player::Init(const PlayerData* data, std::shared_ptr<AnimatorController> an
 void Player::Dead(Transform* fromTr) {
     if (_isDead) return;
     _isDead = true;
+    org::quorvel::framework::services::SoundsController::Play3D(org::quorvel::framework::services::SoundId::FALL,
+                                                                _ragdoll ? _ragdoll->transform() : nullptr);
     if (_ragdoll) {
         const Vector3 pos = transform()->position();
         if (fromTr && Vector3::Distance(fromTr->position(), pos) > 1e-5f)

@@ -198,6 +198,7 @@ std::shared_ptr<engine::AnimatorController> CountdownController() {
             }
             clip->SetFloatCurve(std::string(names[i]) + "/TextShadow", menuanim::ALPHA_PROPERTY,
                                 engine::AnimationCurve(drop));
+            clip->AddEvent(s, last ? "CountGo" : "CountTick");
         }
         clip->AddEvent(COUNTDOWN_SECONDS, "EndAnimation");
         clip->setLength(COUNTDOWN_SECONDS);

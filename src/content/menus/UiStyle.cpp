@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "framework/localization/LocalizedTextView.h"
+#include "framework/sound/ClickSounds.h"
 #include "menus/resources/ResourceIconView.h"
 
 using namespace engine::ui;
@@ -72,6 +73,8 @@ Button* MakeButton(const std::string& name, engine::Transform* parent, const std
         view->_toUpper = true;
         view->_localKey = labelKey;
     }
+    // Every styled button clicks (and gives a very light haptic).
+    b->gameObject()->AddComponent<org::quorvel::framework::services::SoundUIClickItem>();
     return b;
 }
 

@@ -9,6 +9,8 @@
 #include "content/menus/MainMenus.h"
 #include "content/menus/UiStyle.h"
 #include "menus/core/MenusController.h"
+#include "framework/sound/SceneMusic.h"
+#include "framework/sound/SoundId.h"
 
 namespace {
 
@@ -31,6 +33,10 @@ void MakeCornerGlows(engine::Transform* parent) {
     }
 }
 
+void AddSceneMusic(const std::string& id) {
+    engine::GameObject::Create("SceneMusic")->AddComponent<org::quorvel::framework::services::SceneMusic>()->_musicId = id;
+}
+
 }  // namespace
 
 // The menu scene: its camera, one canvas with the background, and the menu controller whose
@@ -49,6 +55,11 @@ void BuildMainScene(engine::Scene&) {
     controller->_linkMenusParent = links;
     controller->_menusParent = menus;
     controller->_menusData = mainmenus::MainMenusData();
+    AddSceneMusic(org::quorvel::framework::services::SoundId::MUSIC_MENU);
 }
 
-void BuildMenuInGameScene(engine::Scene&) { ingame::BuildMenuInGame(); }
+// The match music comes with the in-game menus, which every mini-game scene loads beside it.
+void BuildMenuInGameScene(engine::Scene&) {
+    ingame::BuildMenuInGame();
+    AddSceneMusic(org::quorvel::framework::services::SoundId::MUSIC_MATCH);
+}

@@ -18,6 +18,8 @@
 #include "framework/localization/LocalizationData.h"
 #include "framework/scenes/LogoViewNew.h"
 #include "framework/scenes/Preloader.h"
+#include "framework/sound/ServiceAudio.h"
+#include "framework/sound/SoundsController.h"
 
 namespace fw = org::quorvel::framework;
 
@@ -54,6 +56,21 @@ void BuildTitle(engine::Transform* canvas, SplashLogoAnimation* anim) {
     }
 }
 
+// The sound player for the whole run, and the click that ServiceAudio plays, from the one table.
+void MakeSounds() {
+    namespace svc = fw::services;
+    auto* go = engine::GameObject::Create("SoundsController");
+    auto* sounds = go->AddComponent<svc::SoundsController>();
+    sounds->_soundAssetData = svc::SoundAssetData::LoadDefault();
+    // Neither group is singled out, so switching sound back on brings both back.
+    sounds->_soundStateGroup = svc::AudioGroup::MUSIC;
+    auto clicks = std::make_shared<svc::SoundsData>();
+    if (sounds->_soundAssetData)
+        for (const svc::SoundData& s : sounds->_soundAssetData->sounds)
+            if (s.Id == svc::SoundId::CLICK) clicks->Sounds.push_back(s);
+    svc::ServiceAudio::Instance().InitSoundsData(clicks, go->transform());
+}
+
 }  // namespace
 
 void BuildStartScene(engine::Scene&) {
@@ -63,6 +80,7 @@ void BuildStartScene(engine::Scene&) {
     start->_currentAppData = fw::LoadAppData(fw::AssetPath("data/app.json"));
     start->_localizationsData = fw::LocalizationsData::LoadDefault();
     start->_debugViewPrefab = content::debug::DebugConsoleTemplate();
+    MakeSounds();
     InstallSceneServices();
     content::skins::InstallPlayerSkins();
 

@@ -12,6 +12,7 @@
 #include "framework/services/loader/ServiceLoader.h"
 #include "framework/services/notifications/ServicePushNotifications.h"
 #include "framework/services/timers/ServiceTimers.h"
+#include "framework/sound/ServiceAudio.h"
 #include "framework/updater/Updater.h"
 
 namespace org::quorvel::framework {
@@ -63,7 +64,7 @@ void AppStart::Init() {
 
     if (_analytics) services::ServiceAnalytics::Instance().Init(_currentAppData->Analytics);
     if (_leaderboards) ServiceLeaderboards::Instance().Init(platform.Leaderboard);
-    // Audio starts here once it exists, behind its switch.
+    if (_audio) services::ServiceAudio::Instance().Init();
     if (_timers) gameObject()->AddComponent<services::ServiceTimers>();
     if (_localPushes) gameObject()->AddComponent<services::ServicePushNotifications>()->Init(_currentAppData->LocalPushes);
 

@@ -1,19 +1,9 @@
 #pragma once
-// The menus' one way to play a sound of the game group ("coin", "coin2", "click"). Whoever owns
-// audio sets Player at start-up; until then the packaged "sounds/<id>.wav" plays once through a
-// source kept across scenes.
-#include <functional>
+// Kept for screens written before the sound controller: plays a sound of the game group by id.
 #include <string_view>
 
-struct MenuSounds {
-    static inline std::function<void(std::string_view)> Player;
-    static void PlayGame(std::string_view id) {
-        if (Player)
-            Player(id);
-        else
-            PlayPackaged(id);
-    }
+#include "framework/sound/SoundsController.h"
 
-private:
-    static void PlayPackaged(std::string_view id);
+struct MenuSounds {
+    static void PlayGame(std::string_view id) { org::quorvel::framework::services::SoundsController::Play(id); }
 };

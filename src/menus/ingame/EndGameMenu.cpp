@@ -15,6 +15,7 @@
 #include "framework/progress/Constants.h"
 #include "framework/progress/UserDataController.h"
 #include "framework/services/ads/ServiceAds.h"
+#include "framework/sound/SoundsController.h"
 #include "framework/tween/TweenCoroutine.h"
 #include "menus/ingame/EndGameScores.h"
 #include "menus/resources/CoinsMenu.h"
@@ -104,6 +105,7 @@ void EndGameMenu::SetCoinsText() {
 
 void EndGameMenu::ShowStart() {
     if (_podium) _podium->SetActive(true);
+    org::quorvel::framework::services::SoundsController::Play(org::quorvel::framework::services::SoundId::WIN);
     ServiceAds::Instance().ShowBanner();
 }
 

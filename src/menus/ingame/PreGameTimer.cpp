@@ -4,10 +4,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "framework/scenes/SceneLoader.h"
+#include "framework/sound/SoundsController.h"
 
 using org::quorvel::framework::scenes::SceneLoader;
 
-void PreGameTimer::Awake() { BindOperation("EndAnimation", [this] { EndAnimation(); }); }
+void PreGameTimer::Awake() {
+    using org::quorvel::framework::services::SoundId;
+    using org::quorvel::framework::services::SoundsController;
+    BindOperation("EndAnimation", [this] { EndAnimation(); });
+    BindOperation("CountTick", [] { SoundsController::Play(SoundId::COUNTDOWN, org::quorvel::framework::services::AudioGroup::UI); });
+    BindOperation("CountGo", [] { SoundsController::Play(SoundId::COUNTDOWN_GO, org::quorvel::framework::services::AudioGroup::UI); });
+}
 
 void PreGameTimer::OnEnable() {
     _waited = 0.0f;

@@ -1,6 +1,7 @@
 #pragma once
-// The pre-game countdown. Its animation calls the operation "EndAnimation" on its last frame,
-// which tells the in-game overlay that the match may start.
+// The pre-game countdown. Its animation calls "CountTick" as each digit shows and "CountGo" with
+// the last word (each plays its beep), and "EndAnimation" on its last frame, which tells the
+// in-game overlay that the match may start.
 #include "engine/core/Callback.h"
 #include "engine/core/Component.h"
 

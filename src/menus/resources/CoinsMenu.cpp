@@ -11,9 +11,12 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/progress/UserDataController.h"
-#include "menus/core/MenuSounds.h"
+#include "framework/sound/SoundsController.h"
 #include "menus/resources/FlyCoin.h"
 #include "menus/resources/ResourceSprites.h"
+
+using org::quorvel::framework::services::SoundId;
+using org::quorvel::framework::services::SoundsController;
 
 namespace tw = engine::tween;
 
@@ -66,10 +69,10 @@ void CoinsMenu::FlyCoins(std::string_view resourceId, engine::Transform* from, e
         coin->_onArrive = [this, target] { Sparkle(target); };
         std::function<void()> done;
         if (i == 0) {
-            MenuSounds::PlayGame("coin");
+            SoundsController::Play(SoundId::COIN);
             done = [this] {
                 Refresh();
-                MenuSounds::PlayGame("coin2");
+                SoundsController::Play(SoundId::COIN2);
             };
         }
         coin->Init(id, fromPos, toPos, std::move(done));

@@ -2,8 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
+#include "framework/sound/SoundsController.h"
 
 using namespace engine;
+using Sounds = org::quorvel::framework::services::SoundsController;
+using org::quorvel::framework::services::SoundId;
 
 namespace MiniGame::Cannons {
 
@@ -20,7 +23,9 @@ void Bullet::FixedUpdate() {
 
 void Bullet::OnCollisionEnter(const Collision&) {
     if (gameObject()->destroyRequested()) return;  // two touches in one step burst it once
-    if (_burstPrefab) _burstPrefab.Instantiate(transform()->position(), Quaternion::identity());
+    GameObject* burst = _burstPrefab ? _burstPrefab.Instantiate(transform()->position(), Quaternion::identity()) : nullptr;
+    // The pop stays where the ball burst, with its pieces.
+    Sounds::Play3D(SoundId::BALL_BURST, burst ? burst->transform() : nullptr);
     Object::Destroy(gameObject());
 }
 

@@ -3,9 +3,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "framework/log/Log.h"
+#include "framework/sound/SoundsController.h"
 #include "minigames/cannons/Bullet.h"
 
 using namespace engine;
+using Sounds = org::quorvel::framework::services::SoundsController;
+using org::quorvel::framework::services::SoundId;
 
 namespace MiniGame::Cannons {
 
@@ -46,6 +49,7 @@ void Cannon::Shoot() {
         return;
     }
     bullet->Init(-transform()->right());
+    Sounds::Play3D(SoundId::CANNON_SHOT, transform());
 }
 
 }  // namespace MiniGame::Cannons

@@ -8,9 +8,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "framework/log/Log.h"
+#include "framework/sound/SoundsController.h"
 #include "minigames/knife/Target.h"
 
 using namespace engine;
+using Sounds = org::quorvel::framework::services::SoundsController;
+using org::quorvel::framework::services::SoundId;
 
 namespace MiniGame::KnifesHit {
 
@@ -36,6 +39,7 @@ void Knife::Throw(Vector3 direction, std::function<void(bool)> callback) {
     // The blade points along the flight.
     transform()->setEulerAngles({0.0f, 90.0f - std::atan2(_direction.z, _direction.x) * 57.29578f, 90.0f});
     _rigidbody->setVelocity(_direction * _moveSpeed);
+    Sounds::Play3D(SoundId::KNIFE_THROW, transform());
 }
 
 void Knife::OnCollisionEnter(const Collision& collision) {
@@ -47,6 +51,7 @@ void Knife::OnCollisionEnter(const Collision& collision) {
         const Vector3 at = collision.contactCount() > 0 ? collision.GetContact(0).point : transform()->position();
         Connect(target);
         ShowEffect(_stickEffect, at);
+        if (Object::IsValid(this)) Sounds::Play3D(SoundId::KNIFE_HIT, transform());
     } else if (other->GetComponent<Knife>()) {
         Drop(collision);
     } else {
@@ -95,6 +100,7 @@ void Knife::Drop(const Collision& collision) {
     if (_successCallback) _successCallback(false);
     if (!Object::IsValid(this)) return;
     ShowEffect(_bounceEffect, collision.contactCount() > 0 ? collision.GetContact(0).point : transform()->position());
+    Sounds::Play3D(SoundId::KNIFE_BOUNCE, transform());
     gameObject()->setLayer(LayerMask::NameToLayer("OnlyGround"));
     if (_rigidbody) {
         _rigidbody->setUseGravity(true);
