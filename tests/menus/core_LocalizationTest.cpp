@@ -175,7 +175,7 @@ TEST_F(LocalizationTest, ShippedTablesHoldTheSameKeysAsEnglish) {
     auto data = LocalizationsData::LoadDefault();
     ASSERT_TRUE(data);
     EXPECT_EQ(data->DefaultLanguageId, SystemLanguage::English);
-    ASSERT_EQ(data->Languages.size(), 4u);
+    ASSERT_EQ(data->Languages.size(), 5u);
     auto keys = [](const LocalizationData& t) {
         std::set<std::string> out;
         for (const auto& text : t.Texts) out.insert(text.Key);

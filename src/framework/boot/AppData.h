@@ -92,6 +92,8 @@ struct AppData {
     AppPlatformData IOS;
     bool IsAvailable = false;
     std::shared_ptr<BaseGameData> Data;
+    // The privacy policy the settings menu opens; empty hides its button.
+    std::string PrivacyPolicyUrl;
 };
 
 // An authoring catalogue of several builds' records; the game never reads it.

@@ -77,6 +77,7 @@ std::shared_ptr<AppData> LoadAppData(const std::string& path) {
         Get(j, "VersionCode", d->VersionCode);
         Get(j, "Scenes", d->Scenes);
         Get(j, "IsAvailable", d->IsAvailable);
+        Get(j, "PrivacyPolicyUrl", d->PrivacyPolicyUrl);
         if (auto it = j.find("Ads"); it != j.end() && it->is_object()) {
             const json& a = *it;
             Get(a, "OrbisAndroidGameId", d->Ads.OrbisAndroidGameId);

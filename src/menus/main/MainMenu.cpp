@@ -9,6 +9,7 @@
 #include "menus/main/SelectMiniGameMenu.h"
 #include "menus/popups/FastAlertMenu.h"
 #include "menus/resources/CoinsMenu.h"
+#include "menus/settings/SettingsMenu.h"
 #include "menus/ingame/XpMenu.h"
 
 using org::quorvel::framework::services::ServiceAds;

@@ -1,0 +1,43 @@
+#pragma once
+// Sound, music and vibration switches, the way to the language menu, the privacy policy (when the
+// game has one) and the version; opened from the main menu.
+#include <string>
+
+#include "engine/core/Callback.h"
+#include "menus/core/BaseMenu.h"
+#include "menus/settings/SettingsSwitches.h"
+
+namespace engine::ui {
+class Text;
+}
+
+class SettingsMenu : public BaseMenu {
+public:
+    // Authored.
+    engine::ui::Button* _soundBtn = nullptr;
+    engine::ui::Button* _musicBtn = nullptr;
+    engine::ui::Button* _vibrationBtn = nullptr;
+    engine::ui::Button* _privacyPolicyBtn = nullptr;  // optional
+    engine::ui::Button* _closeBtn = nullptr;
+    engine::ui::Button* _languageBtn = nullptr;
+    engine::ui::Text* _versionText = nullptr;
+    engine::ui::Text* _languageTitleText = nullptr;  // optional: the current language's own name
+    // Empty: the game's own address (from its app data), and the button hides when that is empty too.
+    std::string _privacyPolicyUrl;
+
+    void Start() override;
+    void OnEnable() override;
+    void ShowStart() override;
+    void OnDestroy() override;
+
+    void ClickSwitch(SettingsType type);
+    void ClickPrivacyPolicy();
+
+private:
+    engine::ui::Button* ButtonOf(SettingsType type) const;
+    static void SetSwitch(engine::ui::Button* button, bool on);
+    void RefreshSwitches();
+    void RefreshLanguageTitle();
+
+    engine::Callback<void()> _onLanguage;
+};

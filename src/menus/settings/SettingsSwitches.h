@@ -1,0 +1,11 @@
+#pragma once
+// The three switches the settings screens change: sound and music through the sound controller
+// (saved), vibration through ServiceSettings.
+enum class SettingsType { SOUND = 0, MUSIC = 1, VIBRATION = 2 };
+
+namespace settings {
+// The current state; sound and music read off without a sound controller.
+bool IsOn(SettingsType type);
+// Inverts it and returns the new state.
+bool Toggle(SettingsType type);
+}  // namespace settings
