@@ -14,6 +14,8 @@ void LanguageCell::Awake() {
 
 void LanguageCell::Init(std::shared_ptr<org::quorvel::framework::LocalizationData> data, float x, float y) {
     _data = std::move(data);
+    // Named after its language, so scripts and tests can find the cell.
+    if (_data) gameObject()->setName(_data->Name);
     if (_titleTxt) _titleTxt->setText(_data ? _data->LocalizedTitle : std::string());
     if (_rt) _rt->setAnchoredPosition({x, y});
     gameObject()->SetActive(true);

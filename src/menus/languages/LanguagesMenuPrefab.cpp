@@ -24,7 +24,8 @@ constexpr float WINDOW_WIDTH = 980;
 
 engine::Prefab LanguageCellPrefab() {
     return engine::Prefab("LanguageCell", [](Transform* parent) {
-        Image* bg = uistyle::MakePanel("LanguageCell", parent, uistyle::WHITE, {0.5f, 1}, {0, 0}, CELL_SIZE, 8.0f);
+        // The lower edge stays one deep violet under either face colour.
+        Image* bg = uistyle::MakePanel("LanguageCell", parent, {0.26f, 0.17f, 0.52f, 1}, {0.5f, 1}, {0, 0}, CELL_SIZE, 8.0f);
         auto* button = bg->gameObject()->AddComponent<Button>();
         Transform* face = bg->transform()->Find("Face");
         auto* faceImage = face->gameObject()->GetComponent<Image>();

@@ -34,6 +34,7 @@ Text* Label(Button* b) {
 // A wide row button: its name on the left, room on the right for a switch or a value.
 Button* Row(const std::string& name, Transform* parent, const std::string& key, engine::Color face, float y) {
     Button* b = uistyle::MakeButton(name, parent, key, face, {0.5f, 1}, {0, y}, ROW_SIZE, 44);
+    b->GetComponent<Image>()->setColor(engine::Color::Lerp(face, {0, 0, 0, 1}, 0.3f));  // the darker lower edge
     if (Text* label = Label(b)) {
         label->setAlignment(TextAnchor::MiddleLeft);
         label->rectTransform()->setOffsetMin({44, 0});
@@ -125,16 +126,18 @@ MenuTemplate SettingsMenuPrefab() {
         m->_closeBtn = MakeBackButton(root);
         MakeTitle(root, "strSettings");
 
-        Image* card = uistyle::MakePanel("Card", root, uistyle::PILL, {0.5f, 0.5f}, {0, -50}, {880, 800}, 0.0f);
+        Image* card = uistyle::MakePanel("Card", root, uistyle::PILL, {0.5f, 0.5f}, {0, -50}, {880, 720}, 0.0f);
         card->raycastTarget = false;
+        card->setCornerRoundness(0.07f);
+        if (auto* f = card->transform()->Find("Face")) f->gameObject()->GetComponent<Image>()->setCornerRoundness(0.07f);
         Transform* face = card->transform()->Find("Face");
         Transform* body = face ? face : card->transform();
-        m->_soundBtn = Row("SoundBtn", body, "strSound", uistyle::PURPLE, -80);
-        m->_musicBtn = Row("MusicBtn", body, "strMusic", uistyle::PURPLE, -210);
-        m->_vibrationBtn = Row("VibrationBtn", body, "strVibration", uistyle::PURPLE, -340);
+        m->_soundBtn = Row("SoundBtn", body, "strSound", uistyle::PURPLE, -106);
+        m->_musicBtn = Row("MusicBtn", body, "strMusic", uistyle::PURPLE, -232);
+        m->_vibrationBtn = Row("VibrationBtn", body, "strVibration", uistyle::PURPLE, -358);
         for (Button* b : {m->_soundBtn, m->_musicBtn, m->_vibrationBtn}) MakeSwitch(b->transform()->Find("Face"));
 
-        m->_languageBtn = Row("LanguageBtn", body, "strLanguage", uistyle::ORANGE, -490);
+        m->_languageBtn = Row("LanguageBtn", body, "strLanguage", uistyle::ORANGE, -500);
         Text* current = uistyle::MakeLabel("CurrentLanguage", m->_languageBtn->transform()->Find("Face"), "", 40,
                                            uistyle::WHITE, TextAnchor::MiddleRight, false, false);
         current->rectTransform()->setOffsetMin({400, 0});
@@ -142,7 +145,7 @@ MenuTemplate SettingsMenuPrefab() {
         m->_languageTitleText = current;
 
         m->_privacyPolicyBtn = uistyle::MakeButton("PrivacyPolicyBtn", body, "strPrivacyPolicy", uistyle::VIOLET,
-                                                   {0.5f, 1}, {0, -626}, {520, 90}, 34);
+                                                   {0.5f, 0}, {0, 118}, {460, 80}, 32);
         m->_versionText = uistyle::MakeLabel("VersionText", body, "", 30, {1, 1, 1, 0.6f}, TextAnchor::MiddleCenter, false, false);
         m->_versionText->rectTransform()->SetAnchors({0, 0}, {1, 0});
         m->_versionText->rectTransform()->setPivot({0.5f, 0});
