@@ -137,36 +137,31 @@ T* SoundsController::GetFreeAudioSource(std::vector<engine::Ref<T>>& pool, const
     return item;
 }
 
+const SoundData* SoundsController::Lookup(std::string_view id, const char* kind) const {
+    if (id.empty()) {
+        Log::E(std::string("Fail play sound ") + kind + " -> id is null or empty");
+        return nullptr;
+    }
+    const SoundData* data = Find(id);
+    if (!data) Log::E(std::string("Fail play sound ") + kind + " for id '" + std::string(id) + "'");
+    return data;
+}
+
 Sound2DItem* SoundsController::PlaySound2D(std::string_view soundId, AudioGroup group) {
-    if (soundId.empty()) {
-        Log::E("Fail play sound 2d -> id is null or empty");
-        return nullptr;
-    }
-    const SoundData* data = Find(soundId);
-    if (!data) {
-        Log::E("Fail play sound 2d for id '" + std::string(soundId) + "'");
-        return nullptr;
-    }
-    Sound2DItem* item = GetFreeAudioSource(_items2DList, _sound2DItemPrefab);
+    const SoundData* data = Lookup(soundId, "2d");
+    Sound2DItem* item = data ? GetFreeAudioSource(_items2DList, _sound2DItemPrefab) : nullptr;
     if (item) item->Play(*data, GroupOf(group));
     return item;
 }
 
 Sound3DItem* SoundsController::PlaySound3D(std::string_view id, AudioGroup group, engine::Transform* parent) {
-    if (id.empty()) {
-        Log::E("Fail play sound 3d -> id is null or empty");
-        return nullptr;
-    }
-    const SoundData* data = Find(id);
-    if (!data) {
-        Log::E("Fail play sound 3d for id '" + std::string(id) + "'");
-        return nullptr;
-    }
-    Sound3DItem* item = GetFreeAudioSource(_items3DList, _sound3DItemPrefab);
+    const SoundData* data = Lookup(id, "3d");
+    Sound3DItem* item = data ? GetFreeAudioSource(_items3DList, _sound3DItemPrefab) : nullptr;
     if (!item) return nullptr;
-    item->Play(*data, GroupOf(group));
-    // Without a live object to follow, the sound plays at the controller (the world's origin).
+    // Placed first, so the sound starts where it is heard. Without a live object to follow, it
+    // plays at the controller (the world's origin).
     item->Attach(parent && engine::Object::IsValid(parent) ? parent : transform());
+    item->Play(*data, GroupOf(group));
     return item;
 }
 

@@ -83,6 +83,8 @@ public:
 
 private:
     void ApplyVolume(std::string_view parameter, float db);
+    // The sound of a 2D or 3D play, or null with the logged reason.
+    const SoundData* Lookup(std::string_view id, const char* kind) const;
     const std::shared_ptr<engine::AudioMixerGroup>& GroupOf(AudioGroup group) const;
     template <class T>
     T* GetFreeAudioSource(std::vector<engine::Ref<T>>& pool, const engine::Prefab& prefab);
