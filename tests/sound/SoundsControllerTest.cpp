@@ -156,10 +156,10 @@ TEST_F(SoundsControllerTest, TableProblemsAreLogged) {
 
 TEST_F(SoundsControllerTest, ALaterControllerRemovesItself) {
     SoundsController* first = MakeController();
-    auto* second = engine::GameObject::Create("Another")->AddComponent<SoundsController>();
+    engine::Ref<SoundsController> second = engine::GameObject::Create("Another")->AddComponent<SoundsController>();
     Frame();
     EXPECT_EQ(SoundsController::Instance(), first);
-    EXPECT_FALSE(engine::Object::IsValid(second));
+    EXPECT_FALSE(second);
     EXPECT_TRUE(engine::Object::IsValid(first));
 }
 
