@@ -162,7 +162,9 @@ TEST_F(AudioTest, PauseStopOneShotsAndClipping) {
     EXPECT_TRUE(s->isPlaying());
 
     s->PlayOneShot(Constant(0.6f, 0.05f), 1.0f);
-    EXPECT_FLOAT_EQ(Pull(16)[8], 1.0f);  // 1.2 summed, held at full scale
+    const float loud = Pull(16)[8];  // 1.2 summed: bent under full scale
+    EXPECT_LT(loud, 1.0f);
+    EXPECT_GT(loud, 0.95f);
     EXPECT_EQ(AudioServer::Get().playingVoiceCount(), 2u);
     s->Stop();
     EXPECT_FALSE(s->isPlaying());

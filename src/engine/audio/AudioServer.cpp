@@ -64,6 +64,10 @@ bool AudioServer::Install(AudioMode mode) {
     if (!Application::isHeadless() && !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) s.ownsControllerSubsystem_ = true;
     }
+    // A device's own motor, where SDL has one; none is fine.
+    if (!Application::isHeadless() && !SDL_WasInit(SDL_INIT_HAPTIC)) {
+        if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) s.ownsHapticSubsystem_ = true;
+    }
     SDL_PauseAudioDevice(dev, 0);
     return true;
 }
@@ -77,8 +81,9 @@ void AudioServer::Shutdown() {
     }
     Haptics::Shutdown();
     if (s.ownsControllerSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (s.ownsHapticSubsystem_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
     if (s.ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    s.ownsControllerSubsystem_ = s.ownsAudioSubsystem_ = false;
+    s.ownsControllerSubsystem_ = s.ownsAudioSubsystem_ = s.ownsHapticSubsystem_ = false;
     Engine::Get().RemoveServer(&s);
     s.installed_ = false;
     s.mode_ = AudioMode::Silent;
@@ -161,14 +166,16 @@ void AudioServer::MixLocked(float* out, int frames) {
         }
         v.position = pos;
     }
-    // Hard limit: many loud sounds at once must not wrap around. Counted, so a level check can tell.
+    // Many loud sounds at once are bent softly under full scale above a knee instead of being cut
+    // flat (which crackles). Samples that went past full scale are counted, so a level check can tell.
+    constexpr float kKnee = 0.8f;
     std::size_t clipped = 0;
     for (std::size_t i = 0, n = static_cast<std::size_t>(frames) * 2; i < n; ++i) {
         const float s = out[i];
-        if (s > 1.0f || s < -1.0f) {
-            ++clipped;
-            out[i] = std::clamp(s, -1.0f, 1.0f);
-        }
+        const float a = std::fabs(s);
+        if (a <= kKnee) continue;
+        if (a > 1.0f) ++clipped;
+        out[i] = std::copysign(kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee)), s);
     }
     if (clipped) clippedSamples_.fetch_add(clipped, std::memory_order_relaxed);
     if (metering_) {

@@ -92,6 +92,7 @@ private:
     bool installed_ = false;
     bool ownsAudioSubsystem_ = false;
     bool ownsControllerSubsystem_ = false;
+    bool ownsHapticSubsystem_ = false;
 };
 
 }  // namespace engine

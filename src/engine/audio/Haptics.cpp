@@ -14,6 +14,27 @@ std::vector<SDL_GameController*>& OpenedPads() {
     static std::vector<SDL_GameController*> pads;
     return pads;
 }
+
+// The device's own vibration motor (phones, tablets), for when no pad takes the rumble.
+SDL_Haptic*& DeviceHaptic() {
+    static SDL_Haptic* haptic = nullptr;
+    return haptic;
+}
+
+bool RumbleDevice(const HapticPattern& p) {
+    if (!SDL_WasInit(SDL_INIT_HAPTIC) || SDL_NumHaptics() < 1) return false;
+    SDL_Haptic*& h = DeviceHaptic();
+    if (!h) {
+        h = SDL_HapticOpen(0);
+        if (!h) return false;
+        if (SDL_HapticRumbleInit(h) != 0) {
+            SDL_HapticClose(h);
+            h = nullptr;
+            return false;
+        }
+    }
+    return SDL_HapticRumblePlay(h, std::max(p.lowFrequency, p.highFrequency), static_cast<Uint32>(p.durationMs)) == 0;
+}
 }  // namespace
 
 HapticPattern Haptics::PatternFor(HapticFeedback kind) {
@@ -55,8 +76,12 @@ void Haptics::Vibrate(HapticFeedback kind) {
         Debug::LogError("Haptics.Vibrate: unknown kind " + std::to_string(k));
         return;
     }
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
     const HapticPattern p = PatternFor(kind);
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+        if (RumbleDevice(p)) ++rumbles_;
+        return;
+    }
+    const int before = rumbles_;
     auto& pads = OpenedPads();
     for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i) {
         if (!SDL_IsGameController(i)) continue;
@@ -70,6 +95,7 @@ void Haptics::Vibrate(HapticFeedback kind) {
                                      static_cast<Uint16>(p.highFrequency * 65535.0f), static_cast<Uint32>(p.durationMs)) == 0)
             ++rumbles_;
     }
+    if (rumbles_ == before && RumbleDevice(p)) ++rumbles_;
 }
 
 void Haptics::Shutdown() {
@@ -77,6 +103,8 @@ void Haptics::Shutdown() {
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
         for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
     pads.clear();
+    if (SDL_Haptic*& h = DeviceHaptic(); h && SDL_WasInit(SDL_INIT_HAPTIC)) SDL_HapticClose(h);
+    DeviceHaptic() = nullptr;
 }
 
 }  // namespace engine

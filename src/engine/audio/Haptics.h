@@ -1,5 +1,6 @@
 #pragma once
-// Short rumbles on game pads for the game's haptic kinds; nothing happens without a pad.
+// Short rumbles on game pads for the game's haptic kinds, or on the device's own motor when no pad
+// takes them; nothing happens without either.
 namespace engine {
 
 // Same order as the game's vibration types.
