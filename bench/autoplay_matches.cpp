@@ -19,6 +19,8 @@
 #include "framework/scenes/SceneParams.h"
 #include "framework/updater/Updater.h"
 #include "minigames/coins/CoinsScene.h"
+#include "minigames/dontfall/DontFallScene.h"
+#include "minigames/remember/RememberScene.h"
 #include "party/BaseMiniGame.h"
 #include "party/EndGameChecker.h"
 #include "party/controls/Autoplay.h"
@@ -94,6 +96,10 @@ void AutoplayMatch(benchmark::State& state, const char* name, void (*build)(Scen
 }
 
 BENCHMARK_CAPTURE(AutoplayMatch, Coins, "Coins", &MiniGame::Coins::BuildCoinsScene)
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(AutoplayMatch, Remember, "Remember", &MiniGame::Remember::BuildRememberScene)
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(AutoplayMatch, DontFall, "DontFall", &MiniGame::DontFall::BuildDontFallScene)
     ->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <any>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,9 +89,11 @@ protected:
         Time::setTimeScale(1.0f);
     }
 
-    // Loads the scene, hands it the record for `players` seats and pairs the blocks.
+    // Loads the scene, hands it the record for `players` seats and pairs the blocks; prepare may
+    // change the authored game before the record arrives.
     template <class Game>
-    Game* Open(const char* sceneName, void (*build)(engine::Scene&), int players, const MiniGameData& record) {
+    Game* Open(const char* sceneName, void (*build)(engine::Scene&), int players, const MiniGameData& record,
+               const std::function<void(Game*)>& prepare = {}) {
         using namespace engine;
         UserDataController::Instance().SetResource(Constants::RES_USERS_COUNT, players);
         UserDataController::Instance().SetResource(Constants::RES_USE_BOTS, 0);
@@ -101,6 +104,7 @@ protected:
         auto* game = dynamic_cast<Game*>(BaseMiniGame::Instance());
         EXPECT_NE(game, nullptr);
         if (!game) return nullptr;
+        if (prepare) prepare(game);
         auto* params = game->template GetComponent<org::quorvel::framework::scenes::SceneParams>();
         EXPECT_NE(params, nullptr);
         if (!params) return nullptr;

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "minigames/coins/CoinsScene.h"
 #include "minigames/dontfall/DontFallScene.h"
+#include "minigames/remember/RememberScene.h"
 
 const std::vector<MiniGameSceneEntry>& MiniGameScenes() {
     // One line per mini-game: {"SceneName", &BuildItsScene}.
@@ -12,6 +13,7 @@ const std::vector<MiniGameSceneEntry>& MiniGameScenes() {
         {"Cannons", &BuildCannonsScene},
         {"Coins", &MiniGame::Coins::BuildCoinsScene},
         {"DontFall", &MiniGame::DontFall::BuildDontFallScene},
+        {"Remember", &MiniGame::Remember::BuildRememberScene},
         {"KnifesHit", &BuildKnifesHitScene},
     };
     return scenes;
