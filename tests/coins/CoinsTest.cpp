@@ -184,15 +184,7 @@ TEST_F(CoinsMatch, ThePrizesAreAuthoredWithScoresAndEverySeatHasAStand) {
 }
 
 TEST_F(CoinsMatch, TheShippedRecordIsATimedTapGameRankedByScore) {
-    const MiniGameData g = ShippedRecord("Coins");
-    EXPECT_EQ(g.SceneName, "Coins");
-    EXPECT_TRUE(g.IsAvailable);
-    EXPECT_EQ(g.ControlType, UserControlType::TAP_BUTTON);
-    EXPECT_TRUE(g.ContainsUiElement(GameEndChecker::TIMER));
-    EXPECT_TRUE(g.ContainsUiElement(GameEndChecker::SCORE));
-    EXPECT_EQ(g.PlayersFinishSortedType, PlayersFinishSortedType::BestScore);
-    EXPECT_GE(g.Seconds, 20);
-    EXPECT_LE(g.Seconds, 90);
+    ExpectShippedRecord("Coins", UserControlType::TAP_BUTTON, PlayersFinishSortedType::BestScore, true);
 }
 
 TEST_F(CoinsMatch, AutoplayMatchesEndOnTheTimerRankedByScore) {
@@ -210,11 +202,9 @@ TEST_F(CoinsMatch, AutoplayMatchesEndOnTheTimerRankedByScore) {
             Autoplay::enabled = true;
             Start(players);
             const float took = RunToEnd(ShippedRecord("Coins").Seconds + 3.0f);
-            ASSERT_TRUE(Checker().IsEndGame());
             EXPECT_NEAR(took, ShippedRecord("Coins").Seconds, 1.5f);
-            const auto places = Places();
-            ASSERT_EQ(static_cast<int>(places.size()), players);
-            EXPECT_EQ(std::set<std::string>(places.begin(), places.end()).size(), places.size());
+            const auto places = ExpectEverySeatPlacedOnce(players);
+            if (static_cast<int>(places.size()) != players) return;
             int total = 0;
             for (std::size_t k = 0; k + 1 < places.size(); ++k)
                 EXPECT_GE(Score(places[k].back() - '1'), Score(places[k + 1].back() - '1'));

@@ -200,14 +200,7 @@ TEST_F(SpikesMatch, WalkingOffTheEdgeIsAFallAndTheLastOneStandingWins) {
 }
 
 TEST_F(SpikesMatch, TheShippedRecordIsAnEliminationWithATimer) {
-    const MiniGameData g = ShippedRecord("DontFall");
-    EXPECT_EQ(g.SceneName, "DontFall");
-    EXPECT_TRUE(g.IsAvailable);
-    EXPECT_EQ(g.ControlType, UserControlType::JOYSTICK);
-    EXPECT_EQ(g.PlayersFinishSortedType, PlayersFinishSortedType::Reverse);
-    EXPECT_TRUE(g.ContainsUiElement(GameEndChecker::TIMER));
-    EXPECT_GE(g.Seconds, 20);
-    EXPECT_LE(g.Seconds, 90);
+    ExpectShippedRecord("DontFall", UserControlType::JOYSTICK, PlayersFinishSortedType::Reverse, false);
 }
 
 TEST_F(SpikesMatch, AutoplayMatchesEndWithEverySeatPlacedAndSomeoneFallsInMost) {
@@ -230,10 +223,8 @@ TEST_F(SpikesMatch, AutoplayMatchesEndWithEverySeatPlacedAndSomeoneFallsInMost) 
                     if (!Checker().IsEndGame()) fell.push_back(SeatId(i));
                 });
             const float took = RunToEnd(ShippedRecord("DontFall").Seconds + 3.0f);
-            ASSERT_TRUE(Checker().IsEndGame());
-            const auto places = Places();
-            ASSERT_EQ(static_cast<int>(places.size()), players);
-            EXPECT_EQ(std::set<std::string>(places.begin(), places.end()).size(), places.size());
+            const auto places = ExpectEverySeatPlacedOnce(players);
+            if (static_cast<int>(places.size()) != players) return;
             // The fallen come last, the first to fall at the very end.
             for (std::size_t k = 0; k < fell.size(); ++k) EXPECT_EQ(places[places.size() - 1 - k], fell[k]);
             EXPECT_LE(took, ShippedRecord("DontFall").Seconds + 1.5f);

@@ -213,15 +213,7 @@ TEST_F(RememberMatch, ASlotWithoutCandidatesIsLoggedAndLeftOut) {
 }
 
 TEST_F(RememberMatch, TheShippedRecordIsATapGameRankedByScore) {
-    const MiniGameData g = ShippedRecord("Remember");
-    EXPECT_EQ(g.SceneName, "Remember");
-    EXPECT_TRUE(g.IsAvailable);
-    EXPECT_EQ(g.ControlType, UserControlType::TAP_BUTTON);
-    EXPECT_TRUE(g.ContainsUiElement(GameEndChecker::TIMER));
-    EXPECT_TRUE(g.ContainsUiElement(GameEndChecker::SCORE));
-    EXPECT_EQ(g.PlayersFinishSortedType, PlayersFinishSortedType::BestScore);
-    EXPECT_GE(g.Seconds, 20);
-    EXPECT_LE(g.Seconds, 90);
+    ExpectShippedRecord("Remember", UserControlType::TAP_BUTTON, PlayersFinishSortedType::BestScore, true);
 }
 
 TEST_F(RememberMatch, AutoplayMatchesEndWithEverySeatPlacedAndVaryingScores) {
@@ -241,10 +233,8 @@ TEST_F(RememberMatch, AutoplayMatchesEndWithEverySeatPlacedAndVaryingScores) {
             ASSERT_NE(game, nullptr);
             game->StartGame();
             RunToEnd(ShippedRecord("Remember").Seconds + 3.0f);
-            ASSERT_TRUE(Checker().IsEndGame());
-            const auto places = Places();
-            ASSERT_EQ(static_cast<int>(places.size()), players);
-            EXPECT_EQ(std::set<std::string>(places.begin(), places.end()).size(), places.size());
+            const auto places = ExpectEverySeatPlacedOnce(players);
+            if (static_cast<int>(places.size()) != players) return;
             std::vector<int> scores;
             for (const auto& id : places) scores.push_back(Score(id.back() - '1'));
             for (std::size_t k = 0; k + 1 < scores.size(); ++k) EXPECT_GE(scores[k], scores[k + 1]);
@@ -252,7 +242,7 @@ TEST_F(RememberMatch, AutoplayMatchesEndWithEverySeatPlacedAndVaryingScores) {
             TearDown();
         }
     }
-    EXPECT_GT(outcomes.size(), 3u);
+    EXPECT_GT(outcomes.size() * 2, seeds.size() * 3) << "outcomes vary";
 }
 
 }  // namespace

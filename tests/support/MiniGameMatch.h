@@ -156,6 +156,29 @@ protected:
             out.push_back(p && p->Data() ? p->Data()->PlayerId : "?");
         return out;
     }
+    // The match has ended and placed every one of its `players` seats exactly once; the places.
+    std::vector<std::string> ExpectEverySeatPlacedOnce(int players) const {
+        EXPECT_TRUE(Checker().IsEndGame());
+        const auto places = Places();
+        EXPECT_EQ(static_cast<int>(places.size()), players);
+        std::vector<std::string> sorted = places;
+        std::sort(sorted.begin(), sorted.end());
+        for (int i = 0; i < players && i < static_cast<int>(sorted.size()); ++i) EXPECT_EQ(sorted[static_cast<std::size_t>(i)], SeatId(i));
+        return places;
+    }
+    // The shipped record of a game: available, in its scene, with a timer of 20 to 90 s.
+    static void ExpectShippedRecord(const std::string& name, UserControlType control, PlayersFinishSortedType sort,
+                                    bool score) {
+        const MiniGameData g = ShippedRecord(name);
+        EXPECT_EQ(g.SceneName, name);
+        EXPECT_TRUE(g.IsAvailable);
+        EXPECT_EQ(g.ControlType, control);
+        EXPECT_EQ(g.PlayersFinishSortedType, sort);
+        EXPECT_TRUE(g.ContainsUiElement(GameEndChecker::TIMER)) << "a match always ends";
+        EXPECT_EQ(g.ContainsUiElement(GameEndChecker::SCORE), score);
+        EXPECT_GE(g.Seconds, 20);
+        EXPECT_LE(g.Seconds, 90);
+    }
     bool HasError(const std::string& part) const {
         return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });
     }
