@@ -157,6 +157,14 @@ bool Platform::Start(const Options& options) {
     engine::RenderServer::Install(!options.headless ? engine::WindowMode::Windowed
                                   : drawHeadless    ? engine::WindowMode::Headless
                                                     : engine::WindowMode::Null);
+    // A player's window or a screenshot needs pixels: without GL, say so and stop rather than run
+    // on with nothing on screen.
+    if ((windowed_ || drawHeadless) && !engine::Window::hasGL()) {
+        std::fprintf(stderr, "cornerparty: cannot draw: no OpenGL 3.3 context could be created (see the lines above); "
+                             "check the graphics driver, or use --headless to play without a picture\n");
+        engine::RenderServer::Shutdown();
+        return false;
+    }
     if (windowed_ && window.fullscreen && options.width <= 0) engine::Window::SetFullscreen(true);
     engine::ui::UIServer::Install();  // after the renderer, so its overlay pass is drawn
     engine::InputServer::Install();
