@@ -6,6 +6,7 @@
 #include "minigames/coins/CoinsScene.h"
 #include "minigames/dontfall/DontFallScene.h"
 #include "minigames/remember/RememberScene.h"
+#include "minigames/runnertap/RunnerTapScene.h"
 
 const std::vector<MiniGameSceneEntry>& MiniGameScenes() {
     // One line per mini-game: {"SceneName", &BuildItsScene}.
@@ -15,6 +16,7 @@ const std::vector<MiniGameSceneEntry>& MiniGameScenes() {
         {"DontFall", &MiniGame::DontFall::BuildDontFallScene},
         {"Remember", &MiniGame::Remember::BuildRememberScene},
         {"KnifesHit", &BuildKnifesHitScene},
+        {"RunnerTap", &BuildRunnerTapScene},
     };
     return scenes;
 }
