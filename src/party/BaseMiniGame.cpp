@@ -30,6 +30,9 @@ const MiniGameData* MatchServices::MiniGameDataFrom(const Table* table) {
     return nullptr;
 }
 
+BaseMiniGame::BaseMiniGame() = default;
+BaseMiniGame::~BaseMiniGame() = default;
+
 bool BaseMiniGame::IsStart() const { return _endGameChecker && _endGameChecker->IsStartGame(); }
 
 void BaseMiniGame::Awake() {

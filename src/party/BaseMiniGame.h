@@ -25,6 +25,10 @@ class BaseMiniGame : public engine::Component {
 public:
     static BaseMiniGame* Instance() { return _instance; }
 
+    BaseMiniGame();
+    // Out of line, so a game's scene builder needs no full view of the checker.
+    ~BaseMiniGame() override;
+
     // Authored: given to every spawned body (may be absent).
     std::shared_ptr<engine::AnimatorController> _playerAnimator;
 

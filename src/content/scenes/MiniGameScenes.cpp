@@ -6,6 +6,7 @@
 #include "minigames/coins/CoinsScene.h"
 #include "minigames/dontfall/DontFallScene.h"
 #include "minigames/remember/RememberScene.h"
+#include "minigames/dodge/DodgeScene.h"
 #include "minigames/runnertap/RunnerTapScene.h"
 
 const std::vector<MiniGameSceneEntry>& MiniGameScenes() {
@@ -15,6 +16,7 @@ const std::vector<MiniGameSceneEntry>& MiniGameScenes() {
         {"Coins", &MiniGame::Coins::BuildCoinsScene},
         {"DontFall", &MiniGame::DontFall::BuildDontFallScene},
         {"Remember", &MiniGame::Remember::BuildRememberScene},
+        {"Dodge", &BuildDodgeScene},
         {"KnifesHit", &BuildKnifesHitScene},
         {"RunnerTap", &BuildRunnerTapScene},
     };
