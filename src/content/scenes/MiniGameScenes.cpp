@@ -6,7 +6,9 @@
 #include "minigames/coins/CoinsScene.h"
 #include "minigames/dontfall/DontFallScene.h"
 #include "minigames/remember/RememberScene.h"
+#include "minigames/changecolor/ChangeColorScene.h"
 #include "minigames/dodge/DodgeScene.h"
+#include "minigames/duel/DuelScene.h"
 #include "minigames/runnertap/RunnerTapScene.h"
 
 const std::vector<MiniGameSceneEntry>& MiniGameScenes() {
@@ -16,7 +18,9 @@ const std::vector<MiniGameSceneEntry>& MiniGameScenes() {
         {"Coins", &MiniGame::Coins::BuildCoinsScene},
         {"DontFall", &MiniGame::DontFall::BuildDontFallScene},
         {"Remember", &MiniGame::Remember::BuildRememberScene},
+        {"ChangeColor", &BuildChangeColorScene},
         {"Dodge", &BuildDodgeScene},
+        {"Duel", &BuildDuelScene},
         {"KnifesHit", &BuildKnifesHitScene},
         {"RunnerTap", &BuildRunnerTapScene},
     };
