@@ -256,4 +256,24 @@ TEST_F(ContactsTest, TriggerThatTurnsSolidStopsBodies) {
     EXPECT_LT(ball->transform()->position().x, 1.5f);
 }
 
+TEST_F(ContactsTest, ABodysTriggerKeepsWorkingWhenTheBodyIsRescaled) {
+    // A trigger child of a rigid body, then the body grows: the trigger's own collision object
+    // must take the rebuilt shape (it held the freed one and crashed the next step).
+    GameObject* body = GameObject::Create("body");
+    body->AddComponent<Rigidbody>()->setIsKinematic(true);
+    body->AddComponent<BoxCollider>()->setSize({0.5f, 0.5f, 0.5f});
+    GameObject* sensor = GameObject::Create("sensor", body->transform());
+    auto* sphere = sensor->AddComponent<SphereCollider>();
+    sphere->setRadius(0.5f);
+    sphere->setIsTrigger(true);
+    auto* journal = sensor->AddComponent<Journal>();
+    Run(2);
+    body->transform()->setLocalScale({3, 3, 3});
+    Run(2);
+    // A ball 1.2 away: outside the old sphere, inside the grown one (radius 1.5).
+    Ball("ball", {1.2f, 0, 0}, 0.1f, false);
+    Run(3);
+    EXPECT_FALSE(journal->triggerEnters.empty());
+}
+
 }  // namespace

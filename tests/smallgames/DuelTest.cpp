@@ -65,6 +65,7 @@ TEST_F(DuelTest, TheRingShrinksUnderFiguresThatStandStill) {
     EXPECT_FLOAT_EQ(ring->Radius(), start);
     RunSeconds(ring->_shrinkSeconds * 0.5f + 0.5f);
     EXPECT_NEAR(ring->Radius(), (start + ring->_endRadius) * 0.5f, 0.1f);
+    EXPECT_FLOAT_EQ(ring->_visual->localScale().x, ring->Radius()) << "the drawn ring is the one that counts";
     // Both stood at their spawn points, as far as each other from the centre: one goes first.
     PlayUntilEnd(record.Seconds);
     EXPECT_TRUE(Checker().IsEndGame());

@@ -65,6 +65,24 @@ inline bool SlowBuild() {
     return std::getenv("CP_SLOW_BUILD") != nullptr;
 }
 
+// The error lines logged while it lives.
+struct ErrorLines {
+    std::vector<std::string> lines;
+    Callback<void(std::string_view, std::string_view, LogKind)> hook{
+        [this](std::string_view text, std::string_view, LogKind kind) {
+            if (kind == LogKind::Error) lines.emplace_back(text);
+        }};
+    ErrorLines() { Application::logMessageReceived += hook; }
+    ~ErrorLines() { Application::logMessageReceived -= hook; }
+    ErrorLines(const ErrorLines&) = delete;
+    ErrorLines& operator=(const ErrorLines&) = delete;
+    bool Has(std::string_view part) const {
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
 struct Match : ::testing::Test {
     std::unique_ptr<TempSaveFolder> folder;
     std::vector<MatchServices::Table> endMenus;

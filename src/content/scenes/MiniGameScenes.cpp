@@ -10,6 +10,7 @@
 #include "minigames/dodge/DodgeScene.h"
 #include "minigames/duel/DuelScene.h"
 #include "minigames/runnertap/RunnerTapScene.h"
+#include "minigames/snowball/ThrowSnowballScene.h"
 
 const std::vector<MiniGameSceneEntry>& MiniGameScenes() {
     // One line per mini-game: {"SceneName", &BuildItsScene}.
@@ -23,6 +24,7 @@ const std::vector<MiniGameSceneEntry>& MiniGameScenes() {
         {"Duel", &BuildDuelScene},
         {"KnifesHit", &BuildKnifesHitScene},
         {"RunnerTap", &BuildRunnerTapScene},
+        {"ThrowSnowball", &BuildThrowSnowballScene},
     };
     return scenes;
 }

@@ -405,7 +405,14 @@ void PhysicsWorld::RebuildBody(BodyData* b) {
     b->scale = AbsScale(t->lossyScale());
     b->childColliders = false;
     auto refresh = [&](ColliderData* cd) {
-        if (cd->shape == nullptr || !(cd->scale - AbsScale(cd->c->transform()->lossyScale())).fuzzyZero()) BuildShape(cd);
+        if (cd->shape == nullptr || !(cd->scale - AbsScale(cd->c->transform()->lossyScale())).fuzzyZero()) {
+            // A trigger's own collision object stays in the world: it lets go of the old shape first.
+            const bool reinsert = cd->object && cd->inWorld;
+            if (reinsert) ExtractStatic(cd);
+            BuildShape(cd);
+            if (cd->object) cd->object->setCollisionShape(cd->shape.get());
+            if (reinsert) InsertStatic(cd);
+        }
         cd->local = LocalPose(cd, t);
         cd->version = cd->c->transform()->version();
         if (cd->c->gameObject() != rb->gameObject()) b->childColliders = true;

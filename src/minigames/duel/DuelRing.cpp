@@ -19,10 +19,9 @@ void DuelRing::Update() {
 
 void DuelRing::SetRadius(float radius) {
     _radius = std::max(radius, 0.0f);
-    const float k = _startRadius > 0.0f ? _radius / _startRadius : 0.0f;
     if (_visual) {
         Vector3 s = _visual->localScale();
-        _visual->setLocalScale(Vector3(k, s.y, k));
+        _visual->setLocalScale(Vector3(_radius, s.y, _radius));
     }
     if (_floor) {
         Vector3 size = _floor->size();

@@ -16,7 +16,7 @@ public:
     float _endRadius = 1.6f;
     float _holdSeconds = 8.0f;     // full size after the start
     float _shrinkSeconds = 50.0f;  // from the start radius to the end one
-    engine::Transform* _visual = nullptr;  // scaled in x and z with the radius
+    engine::Transform* _visual = nullptr;  // drawn at radius 1, scaled in x and z to the radius
     engine::BoxCollider* _floor = nullptr;  // kept a square around the ring
 
     void Run() { _running = true; }
