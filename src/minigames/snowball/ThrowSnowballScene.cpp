@@ -66,11 +66,11 @@ GameObject* BuildBurst(Transform* parent) {
 void BuildSnow() {
     GameObject* snow = GameObject::Create("Snow");
     const float side = content::party::ARENA_SHELL_HALF_SIZE * 2.0f;
-    Visual("SnowField", snow->transform(), Mesh::RoundedBox({side, 0.04f, side}, 0.02f), Hex("#EEF6FF"), {0, 0.03f, 0}, false);
+    Visual("SnowField", snow->transform(), Mesh::RoundedBox({side, 0.04f, side}, 0.02f), Hex("#E4EFFA"), {0, 0.03f, 0}, false);
     // Heaps on the grass around the yard.
     auto heap = Mesh::Sphere(1.0f, 16, 10);
-    const struct { float x, z, s; } heaps[] = {{-8.5f, -2.0f, 1.1f}, {-9.5f, 3.5f, 1.4f}, {8.8f, -1.0f, 1.2f},
-                                               {9.6f, 4.0f, 1.0f},  {-3.5f, 8.8f, 1.3f}, {4.0f, 9.0f, 1.1f}};
+    const struct { float x, z, s; } heaps[] = {{-9.5f, 1.0f, 0.8f}, {-10.5f, 5.0f, 1.0f}, {9.5f, 0.5f, 0.9f},
+                                               {10.5f, 5.5f, 0.7f}, {-4.0f, 10.5f, 1.0f}, {4.5f, 11.0f, 0.8f}};
     for (const auto& h : heaps) {
         GameObject* g = Visual("Heap", snow->transform(), heap, Hex("#FFFFFF"), {h.x, -0.35f, h.z}, true);
         g->transform()->setLocalScale({h.s * 1.3f, h.s * 0.7f, h.s});
