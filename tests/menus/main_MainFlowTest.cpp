@@ -221,6 +221,13 @@ TEST_F(MainFlowTest, TournamentPicksAreNumberedInTapOrder) {
 }
 
 TEST_F(MainFlowTest, GreyCardsDoNothingInEitherMode) {
+    // Every shipped game is playable: the test greys one out.
+    MiniGamesData catalogue = *PackagedCatalogues().miniGames;
+    for (MiniGameData& g : catalogue.MiniGames)
+        if (g.Name == "Duel") g.IsAvailable = false;
+    const GameCatalogues& c = PackagedCatalogues();
+    UserDataController::ResetInstance();
+    UserDataController::Instance().Init(&catalogue, c.players, c.resources);
     Select();
     scenes::SceneLoader::ResetRequest();
     // Off-screen cards are scrolled into view first.
