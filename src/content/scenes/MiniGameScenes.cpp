@@ -9,6 +9,7 @@
 #include "minigames/changecolor/ChangeColorScene.h"
 #include "minigames/dodge/DodgeScene.h"
 #include "minigames/duel/DuelScene.h"
+#include "minigames/freefall/FreeFallScene.h"
 #include "minigames/runnertap/RunnerTapScene.h"
 #include "minigames/snowball/ThrowSnowballScene.h"
 
@@ -22,6 +23,7 @@ const std::vector<MiniGameSceneEntry>& MiniGameScenes() {
         {"ChangeColor", &BuildChangeColorScene},
         {"Dodge", &BuildDodgeScene},
         {"Duel", &BuildDuelScene},
+        {"FreeFall", &BuildFreeFallScene},
         {"KnifesHit", &BuildKnifesHitScene},
         {"RunnerTap", &BuildRunnerTapScene},
         {"ThrowSnowball", &BuildThrowSnowballScene},

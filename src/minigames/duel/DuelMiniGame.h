@@ -18,9 +18,9 @@ public:
     // Authored.
     DuelRing* _ring = nullptr;
     float _contactDistance = 0.8f;  // between two bodies' centres
-    float _shoveSpeed = 7.0f;
+    float _shoveSpeed = 6.5f;
     float _shoveLift = 1.5f;
-    float _shoveCooldown = 0.6f;
+    float _shoveCooldown = 0.7f;
     float _bodyDrag = 2.5f;
 
     void Init(const MatchServices::Table& table) override;

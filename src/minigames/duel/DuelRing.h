@@ -14,7 +14,7 @@ public:
     // Authored.
     float _startRadius = 6.0f;
     float _endRadius = 1.6f;
-    float _holdSeconds = 8.0f;     // full size after the start
+    float _holdSeconds = 10.0f;    // full size after the start
     float _shrinkSeconds = 50.0f;  // from the start radius to the end one
     engine::Transform* _visual = nullptr;  // drawn at radius 1, scaled in x and z to the radius
     engine::BoxCollider* _floor = nullptr;  // kept a square around the ring
