@@ -34,6 +34,8 @@ void FreeFallMiniGame::Init(const MatchServices::Table& table) {
 void FreeFallMiniGame::InitPlayer(Player* player) {
     if (!player) return;
     if (auto* rb = player->GetComponent<Rigidbody>()) rb->setUseGravity(false);
+    // No ground in the air: the marker under the feet would show as a stray line.
+    if (player->_playerGroundView) player->_playerGroundView->gameObject()->SetActive(false);
     // Face down, head toward the top of the screen: a skydiver seen from above.
     player->transform()->setRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
     auto* control = player->gameObject()->AddComponent<FallUserControl>();
