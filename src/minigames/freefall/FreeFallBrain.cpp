@@ -16,11 +16,11 @@ namespace MiniGame::FreeFall {
 FreeFallBrain::FreeFallBrain(FreeFallMiniGame* game, std::string playerId)
     : _game(game), _playerId(std::move(playerId)), _sight(Random::Range(0.9f, 1.8f)) {}
 
-void FreeFallBrain::Step(float dt) {
+void FreeFallBrain::Think(float dt) {
     FreeFallMiniGame* game = _game.get();
     Player* me = game ? game->GetPlayer(_playerId) : nullptr;
     if (!me || !game->Traps()) {
-        _direction = {};
+        Steer(engine::Vector2());
         return;
     }
     const Vector3 at = me->transform()->position();
@@ -63,13 +63,13 @@ void FreeFallBrain::Step(float dt) {
         }
     }
     if (!_hasGoal) {
-        _direction = {};
+        Steer(engine::Vector2());
         return;
     }
     // The figure lies face down along +z from its root: its middle is half a body ahead.
     const Vector3 middle = me->transform()->TransformPoint(Vector3(0.0f, BODY_MIDDLE, 0.0f));
     const Vector2 to = _goal - Vector2(middle.x, middle.z);
-    _direction = to.magnitude() < 0.4f ? Vector2() : to.normalized();
+    Steer(to.magnitude() < 0.4f ? Vector2() : to.normalized());
 }
 
 }  // namespace MiniGame::FreeFall

@@ -16,7 +16,9 @@ public:
     static constexpr float BODY_MIDDLE = 0.9f;  // up the figure from its feet
 
     FreeFallBrain(FreeFallMiniGame* game, std::string playerId);
-    void Step(float dt) override;
+
+protected:
+    void Think(float dt) override;
 
 private:
     engine::Ref<FreeFallMiniGame> _game;

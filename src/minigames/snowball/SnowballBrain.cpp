@@ -17,11 +17,11 @@ namespace MiniGame::ThrowSnowball {
 SnowballBrain::SnowballBrain(ThrowSnowballMiniGame* game, std::string playerId)
     : _game(game), _playerId(std::move(playerId)), _untilThrow(Random::Range(0.8f, 2.0f)) {}
 
-void SnowballBrain::Step(float dt) {
+void SnowballBrain::Think(float dt) {
     ThrowSnowballMiniGame* game = _game.get();
     Player* me = game ? game->GetPlayer(_playerId) : nullptr;
     if (!me || !game->GetEndGameChecker()) {
-        _direction = {};
+        Steer(engine::Vector2());
         return;
     }
     const Vector3 at = me->transform()->position();
@@ -42,19 +42,19 @@ void SnowballBrain::Step(float dt) {
             if (target) {
                 const Vector3 to = target->transform()->position() - at;
                 const float a = std::atan2(to.z, to.x) + Random::Range(-14.0f, 14.0f) * Mathf::Deg2Rad;
-                _direction = Vector2(std::cos(a), std::sin(a));
+                Steer(Vector2(std::cos(a), std::sin(a)));
                 _untilTurn = Random::Range(0.2f, 0.5f);  // keeps walking that way a moment
             }
             _untilThrow = Random::Range(0.9f, 2.2f);
         } else {
-            _direction = {};
+            Steer(engine::Vector2());
         }
         return;
     }
     _untilThrow -= dt;
     if (_untilThrow <= 0.0f) {
         _throwFrames = 2;
-        _direction = {};
+        Steer(engine::Vector2());
         return;
     }
     _untilTurn -= dt;
@@ -63,7 +63,7 @@ void SnowballBrain::Step(float dt) {
     // Strolls, drifting back toward the middle when near a wall.
     Vector3 wish(Random::Range(-1.0f, 1.0f), 0.0f, Random::Range(-1.0f, 1.0f));
     if (Vector3(at.x, 0, at.z).magnitude() > 3.5f) wish = wish * 0.4f - Vector3(at.x, 0, at.z).normalized();
-    _direction = wish.magnitude() > 1e-3f ? Vector2(wish.x, wish.z).normalized() : Vector2();
+    Steer(wish.magnitude() > 1e-3f ? Vector2(wish.x, wish.z).normalized() : Vector2());
 }
 
 }  // namespace MiniGame::ThrowSnowball

@@ -13,7 +13,9 @@ class ThrowSnowballMiniGame;
 class SnowballBrain : public AutoplayBrain {
 public:
     SnowballBrain(ThrowSnowballMiniGame* game, std::string playerId);
-    void Step(float dt) override;
+
+protected:
+    void Think(float dt) override;
 
 private:
     engine::Ref<ThrowSnowballMiniGame> _game;
