@@ -33,7 +33,10 @@ void ChangeColorMiniGame::Init(const MatchServices::Table& table) {
 }
 
 void ChangeColorMiniGame::InitPlayer(Player* player) {
-    if (player) player->gameObject()->AddComponent<MoveUserControl>();
+    if (!player) return;
+    // The seat's marker stands on the tiles, not under them.
+    if (PlayerGroundView* marker = player->_playerGroundView) marker->transform()->setLocalPosition({0.0f, MARKER_HEIGHT, 0.0f});
+    player->gameObject()->AddComponent<MoveUserControl>();
 }
 
 std::unique_ptr<AutoplayBrain> ChangeColorMiniGame::CreateAutoplayBrain(const std::string& playerId) {

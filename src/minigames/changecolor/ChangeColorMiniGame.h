@@ -12,6 +12,8 @@ class TileFloor;
 
 class ChangeColorMiniGame : public BaseMiniGame {
 public:
+    static constexpr float MARKER_HEIGHT = 0.07f;
+
     // Authored.
     TileFloor* _floor = nullptr;
 

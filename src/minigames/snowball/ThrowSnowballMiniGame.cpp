@@ -25,6 +25,8 @@ void ThrowSnowballMiniGame::Init(const MatchServices::Table& table) {
 void ThrowSnowballMiniGame::InitPlayer(Player* player) {
     if (!player) return;
     player->transform()->setLocalScale(Vector3::one() * _playerScale);
+    // The seat's marker stands on the snow, not under it.
+    if (PlayerGroundView* marker = player->_playerGroundView) marker->transform()->setLocalPosition({0.0f, MARKER_HEIGHT, 0.0f});
     auto* control = player->gameObject()->AddComponent<ThrowSnowballUserControl>();
     control->_onSnowball = [this](Player* thrower, Player* hit) { OnSnowball(thrower, hit); };
     if (!_snowballPrefab) {

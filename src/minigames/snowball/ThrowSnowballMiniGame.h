@@ -15,6 +15,8 @@ namespace MiniGame::ThrowSnowball {
 
 class ThrowSnowballMiniGame : public BaseMiniGame {
 public:
+    static constexpr float MARKER_HEIGHT = 0.07f;
+
     // Authored.
     engine::Prefab _snowballPrefab;
     float _playerScale = 1.5f;      // tall enough for a ball at chest height
