@@ -15,11 +15,6 @@ namespace {
 struct ChangeColorTest : Match {
     MiniGameData record = Record("ChangeColor");
     TileFloor* Floor() const { return static_cast<ChangeColorMiniGame*>(game)->Floor(); }
-    static void Place(Player* p, Vector3 at) {
-        p->GetComponent<Rigidbody>()->setPosition(at);
-        p->transform()->setPosition(at);
-    }
-    int Score(int seat) const { return Body(seat)->GameplayData()->Score; }
 };
 
 TEST_F(ChangeColorTest, ATileTakesTheColourOfTheLastFigureOnItAndScoresFollowTheTiles) {
@@ -88,24 +83,15 @@ TEST_F(ChangeColorTest, WithoutAFloorTheMatchSaysSoAndRunsOnItsTimer) {
 }
 
 TEST_F(ChangeColorTest, AutoplayMatchesPaintTheFloorAndRankByTiles) {
-    const std::vector<unsigned> seeds = SlowBuild() ? std::vector<unsigned>{3} : std::vector<unsigned>{1, 2};
-    for (int players : {2, 4}) {
-        for (unsigned seed : seeds) {
-            SCOPED_TRACE(std::to_string(players) + " players, seed " + std::to_string(seed));
-            SetUp();
-            const float seconds = PlayAutoplayMatch(record, players, seed);
-            EXPECT_GE(seconds, 20.0f);
-            EXPECT_LE(seconds, 120.0f);
-            ASSERT_EQ(results.size(), 1u);
-            const auto& scores = results[0].scores;
-            EXPECT_TRUE(std::is_sorted(scores.rbegin(), scores.rend()));
-            int held = 0;
-            for (int s : scores) held += s;
-            EXPECT_GT(held, Floor()->Count() / 2) << "most of the floor got painted";
-            if (std::getenv("CP_SMALL_VERBOSE")) std::printf("colour %d seed %u: %.1f s, %d held\n", players, seed, seconds, held);
-            TearDown();
-        }
-    }
+    PlayAutoplaySeries(record, {2, 4}, {1, 2}, [&](int, float seconds) {
+        EXPECT_GE(seconds, 20.0f);
+        ASSERT_EQ(results.size(), 1u);
+        const auto& scores = results[0].scores;
+        EXPECT_TRUE(std::is_sorted(scores.rbegin(), scores.rend()));
+        int held = 0;
+        for (int s : scores) held += s;
+        EXPECT_GT(held, Floor()->Count() / 2) << "most of the floor got painted";
+    });
 }
 
 }  // namespace

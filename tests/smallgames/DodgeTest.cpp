@@ -15,10 +15,6 @@ namespace {
 struct DodgeTest : Match {
     MiniGameData record = Record("Dodge");
     DodgeBar* Bar() const { return static_cast<DodgeMiniGame*>(game)->Bar(); }
-    void Tap(int seat) {
-        Block(seat)->OnDown.Invoke();
-        Block(seat)->OnUp.Invoke();
-    }
 };
 
 TEST_F(DodgeTest, ATapJumpsFromTheGroundOnly) {
@@ -88,28 +84,16 @@ TEST_F(DodgeTest, WithoutABarTheMatchSaysSoAndRunsOnItsTimer) {
 }
 
 TEST_F(DodgeTest, AutoplayMatchesEndWithTheLastOneStandingFirst) {
-    const std::vector<unsigned> seeds = SlowBuild() ? std::vector<unsigned>{3} : std::vector<unsigned>{1, 2, 3, 4};
     std::set<std::string> winners;
-    for (int players : {2, 3, 4}) {
-        for (unsigned seed : seeds) {
-            SCOPED_TRACE(std::to_string(players) + " players, seed " + std::to_string(seed));
-            SetUp();
-            const float seconds = PlayAutoplayMatch(record, players, seed);
-            if (players == 4) {
-                EXPECT_GE(seconds, 20.0f);
-                EXPECT_LE(seconds, 120.0f);
-                if (!Places().empty()) winners.insert(Places().front());
-            }
-            // Everyone but the winner fell to the bar.
-            int fallen = 0;
-            for (Player* b : Bodies()) fallen += b->IsDead() ? 1 : 0;
-            if (seconds < static_cast<float>(record.Seconds) - 1.0f) {
-                EXPECT_EQ(fallen, players - 1);
-            }
-            if (std::getenv("CP_SMALL_VERBOSE")) std::printf("dodge %d seed %u: %.1f s\n", players, seed, seconds);
-            TearDown();
+    PlayAutoplaySeries(record, {2, 3, 4}, {1, 2, 3, 4}, [&](int players, float seconds) {
+        if (players == 4 && !Places().empty()) winners.insert(Places().front());
+        // Before the countdown, everyone but the winner fell to the bar.
+        int fallen = 0;
+        for (Player* b : Bodies()) fallen += b->IsDead() ? 1 : 0;
+        if (seconds < static_cast<float>(record.Seconds) - 1.0f) {
+            EXPECT_EQ(fallen, players - 1);
         }
-    }
+    });
     if (!SlowBuild()) {
         EXPECT_GE(winners.size(), 2u) << "autoplay outcomes vary";
     }

@@ -13,11 +13,6 @@ namespace {
 struct DuelTest : Match {
     MiniGameData record = Record("Duel");
     DuelMiniGame* Duel() const { return static_cast<DuelMiniGame*>(game); }
-    static void Place(Player* p, Vector3 at) {
-        p->GetComponent<Rigidbody>()->setPosition(at);
-        p->GetComponent<Rigidbody>()->setVelocity(Vector3::zero());
-        p->transform()->setPosition(at);
-    }
 };
 
 TEST_F(DuelTest, WalkingIntoAFigureShovesItAwayAndShovesWaitForTheCooldown) {
@@ -94,22 +89,10 @@ TEST_F(DuelTest, WithoutARingTheMatchSaysSoAndRunsOnItsTimer) {
 }
 
 TEST_F(DuelTest, AutoplayDuelsEndWithTheLastOneInFirst) {
-    const std::vector<unsigned> seeds = SlowBuild() ? std::vector<unsigned>{3} : std::vector<unsigned>{1, 2, 3, 4};
     std::set<std::string> winners;
-    for (int players : {2, 3, 4}) {
-        for (unsigned seed : seeds) {
-            SCOPED_TRACE(std::to_string(players) + " players, seed " + std::to_string(seed));
-            SetUp();
-            const float seconds = PlayAutoplayMatch(record, players, seed);
-            if (players == 4) {
-                EXPECT_GE(seconds, 20.0f);
-                EXPECT_LE(seconds, 120.0f);
-                if (!Places().empty()) winners.insert(Places().front());
-            }
-            if (std::getenv("CP_SMALL_VERBOSE")) std::printf("duel %d seed %u: %.1f s\n", players, seed, seconds);
-            TearDown();
-        }
-    }
+    PlayAutoplaySeries(record, {2, 3, 4}, {1, 2, 3, 4}, [&](int players, float) {
+        if (players == 4 && !Places().empty()) winners.insert(Places().front());
+    });
     if (!SlowBuild()) {
         EXPECT_GE(winners.size(), 2u) << "autoplay outcomes vary";
     }

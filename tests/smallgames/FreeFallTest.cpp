@@ -44,7 +44,7 @@ struct ShaftKitTest : Match {
         for (auto* c : figure->GetComponentsInChildren<Collider>(true)) item->_parts.push_back(c);
         return item;
     }
-    static GameObject* Block(const char* name, Vector3 at, bool trap) {
+    static GameObject* Obstacle(const char* name, Vector3 at, bool trap) {
         GameObject* go = GameObject::Create(name);
         go->transform()->setPosition(at);
         go->AddComponent<BoxCollider>()->setSize({6, 0.5f, 6});
@@ -123,13 +123,12 @@ TEST_F(ShaftKitTest, TrapsStart100BelowThenFollowEvery50To79OnePerFrame) {
 }
 
 TEST_F(ShaftKitTest, TrapsWithoutTemplatesSaySoOnceAndPlaceNothing) {
-    ErrorLines errors;
     GameObject* go = GameObject::Create("Traps");
     auto* traps = go->AddComponent<TrapsItem>();
     traps->_target = Target(0.0f);
     Run(5);
     EXPECT_TRUE(traps->PlacedTraps().empty());
-    EXPECT_EQ(errors.lines.size(), 1u);
+    EXPECT_EQ(errors.size(), 1u) << "said once, not every frame";
 }
 
 TEST_F(ShaftKitTest, TheCharacterKeepsItsSpeedUntilATrapThenItsPartsFallAt30) {
@@ -142,7 +141,7 @@ TEST_F(ShaftKitTest, TheCharacterKeepsItsSpeedUntilATrapThenItsPartsFallAt30) {
     Rigidbody* rb = item->GetComponent<Rigidbody>();
     EXPECT_FLOAT_EQ(rb->velocity().y, -20.0f);
     // A plain block on the way slows nothing: the speed is set again every step.
-    Block("Ledge", item->transform()->position() + Vector3(0, -3.0f, 0), false);
+    Obstacle("Ledge", item->transform()->position() + Vector3(0, -3.0f, 0), false);
     RunSeconds(0.5f);
     EXPECT_FALSE(item->IsBroken());
     EXPECT_FLOAT_EQ(item->CurrentSpeed(), 20.0f);
@@ -153,7 +152,7 @@ TEST_F(ShaftKitTest, TheCharacterKeepsItsSpeedUntilATrapThenItsPartsFallAt30) {
 
     int broken = 0;
     item->OnBroken.Add([&](PlayerItem*) { ++broken; });
-    Block("Trap", item->transform()->position() + Vector3(0, -2.5f, 0), true);
+    Obstacle("Trap", item->transform()->position() + Vector3(0, -2.5f, 0), true);
     for (int f = 0; f < 30 && !item->IsBroken(); ++f) Run(1);
     ASSERT_TRUE(item->IsBroken());
     EXPECT_EQ(broken, 1);
@@ -227,14 +226,14 @@ TEST_F(FreeFallTest, ATrapBreaksTheFigureAndTheLastOneFallingWins) {
     Seat(1)->OnFinished.Add([&] { ++finishes; });
     Run(2);
     // A trap right under seat 2 only.
-    GameObject* trap = ShaftKitTest::Block("Trap", Seat(1)->transform()->position() + Vector3(0, -3.0f, 0), true);
+    GameObject* trap = ShaftKitTest::Obstacle("Trap", Seat(1)->transform()->position() + Vector3(0, -3.0f, 0), true);
     trap->GetComponent<BoxCollider>()->setSize({1.5f, 0.5f, 3.0f});
     RunSeconds(0.5f);
     EXPECT_TRUE(Body(1)->GetComponent<PlayerItem>()->IsBroken());
     EXPECT_EQ(finishes, 1);
     EXPECT_FALSE(Checker().IsEndGame());
     Object::Destroy(trap);
-    GameObject* trap2 = ShaftKitTest::Block("Trap", Seat(0)->transform()->position() + Vector3(0, -3.0f, 0), true);
+    GameObject* trap2 = ShaftKitTest::Obstacle("Trap", Seat(0)->transform()->position() + Vector3(0, -3.0f, 0), true);
     trap2->GetComponent<BoxCollider>()->setSize({1.5f, 0.5f, 3.0f});
     RunSeconds(0.5f);
     ASSERT_TRUE(Checker().IsEndGame());
@@ -259,20 +258,7 @@ TEST_F(FreeFallTest, AtTheCountdownTheDeeperPlacesHigher) {
 }
 
 TEST_F(FreeFallTest, AutoplayFallsEndWithEveryFigurePlaced) {
-    const std::vector<unsigned> seeds = SlowBuild() ? std::vector<unsigned>{3} : std::vector<unsigned>{1, 2, 3};
-    for (int players : {2, 4}) {
-        for (unsigned seed : seeds) {
-            SCOPED_TRACE(std::to_string(players) + " players, seed " + std::to_string(seed));
-            SetUp();
-            const float seconds = PlayAutoplayMatch(record, players, seed);
-            if (players == 4) {
-                EXPECT_GE(seconds, 20.0f);
-                EXPECT_LE(seconds, 120.0f);
-            }
-            if (std::getenv("CP_SMALL_VERBOSE")) std::printf("freefall %d seed %u: %.1f s\n", players, seed, seconds);
-            TearDown();
-        }
-    }
+    PlayAutoplaySeries(record, {2, 4}, {1, 2, 3});
 }
 
 }  // namespace

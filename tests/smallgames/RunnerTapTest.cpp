@@ -15,15 +15,10 @@ namespace {
 
 struct RunnerTapTest : Match {
     MiniGameData record = Record("RunnerTap");
-    void Tap(int seat) {
-        Block(seat)->OnDown.Invoke();
-        Block(seat)->OnUp.Invoke();
-    }
-    static void Place(Player* p, float z) {
+    static void PlaceAt(Player* p, float z) {
         Vector3 at = p->transform()->position();
         at.z = z;
-        p->GetComponent<Rigidbody>()->setPosition(at);
-        p->transform()->setPosition(at);
+        Place(p, at);
     }
 };
 
@@ -63,8 +58,8 @@ TEST_F(RunnerTapTest, RunnersArrivingInOneFrameAreFinishedInConsecutiveFramesInL
     for (int i = 0; i < 4; ++i)
         Seat(i)->OnFinished.Add([&finished, i] { finished.emplace_back(SeatId(i), Time::frameCount()); });
     // Seats 3 and 2 cross together, the later seat further ahead.
-    Place(Seat(2), race->FinishZ() + 0.5f);
-    Place(Seat(1), race->FinishZ() + 0.1f);
+    PlaceAt(Seat(2), race->FinishZ() + 0.5f);
+    PlaceAt(Seat(1), race->FinishZ() + 0.1f);
     Run(3);
     ASSERT_EQ(finished.size(), 2u);
     EXPECT_EQ(finished[0].first, "player2");
@@ -72,7 +67,7 @@ TEST_F(RunnerTapTest, RunnersArrivingInOneFrameAreFinishedInConsecutiveFramesInL
     EXPECT_EQ(finished[1].second, finished[0].second + 1);
     EXPECT_FALSE(Checker().IsEndGame());
     // The third arrival leaves one runner: the race ends, the last runner placed last.
-    Place(Seat(3), race->FinishZ());
+    PlaceAt(Seat(3), race->FinishZ());
     Run(2);
     ASSERT_TRUE(Checker().IsEndGame());
     EXPECT_EQ(Places(), (std::vector<std::string>{"player2", "player3", "player4", "player1"}));
@@ -83,9 +78,9 @@ TEST_F(RunnerTapTest, TheCountdownRanksTheRunnersStillOnTheTrackByDistance) {
     r.Seconds = 2;
     ASSERT_TRUE(r.ContainsUiElement(GameEndChecker::TIMER)) << "a race nobody finishes still ends";
     StartMatch(3, r);
-    Place(Seat(0), -2.0f);
-    Place(Seat(1), 4.0f);
-    Place(Seat(2), 1.0f);
+    PlaceAt(Seat(0), -2.0f);
+    PlaceAt(Seat(1), 4.0f);
+    PlaceAt(Seat(2), 1.0f);
     PlayUntilEnd(4.0f);
     ASSERT_TRUE(Checker().IsEndGame());
     EXPECT_EQ(Places(), (std::vector<std::string>{"player2", "player3", "player1"}));
@@ -101,20 +96,7 @@ TEST_F(RunnerTapTest, ARaceWithoutAFinishLineSaysSoAndDoesNotCrash) {
 }
 
 TEST_F(RunnerTapTest, AutoplayRacesEndWithEveryRunnerPlacedAndLastLikeRealOnes) {
-    const std::vector<unsigned> seeds = SlowBuild() ? std::vector<unsigned>{3} : std::vector<unsigned>{1, 2, 3};
-    for (int players : {2, 3, 4}) {
-        for (unsigned seed : seeds) {
-            SCOPED_TRACE(std::to_string(players) + " players, seed " + std::to_string(seed));
-            SetUp();
-            const float seconds = PlayAutoplayMatch(record, players, seed);
-            if (players == 4) {
-                EXPECT_GE(seconds, 20.0f);
-                EXPECT_LE(seconds, 120.0f);
-            }
-            if (std::getenv("CP_SMALL_VERBOSE")) std::printf("runner %d seed %u: %.1f s\n", players, seed, seconds);
-            TearDown();
-        }
-    }
+    PlayAutoplaySeries(record, {2, 3, 4}, {1, 2, 3});
 }
 
 }  // namespace

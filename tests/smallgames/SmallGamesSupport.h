@@ -1,51 +1,24 @@
 #pragma once
-// A match of one of the small games as the game builds it: the real scene from the scene list,
-// the packaged seats, catalogue and skins, physics on, the scene parameters delivered by hand
-// and the start called directly.
-#include <gtest/gtest.h>
-
-#include <any>
+// A match of one of the small games, on the shared match harness: the scene comes from the
+// game's line in the scene list, and the match-end report and whole autoplay matches are added.
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "content/scenes/AppDataInit.h"
 #include "content/scenes/MiniGameScenes.h"
-#include "content/scenes/SceneServices.h"
-#include "content/skins/SkinsContent.h"
-#include "engine/Engine.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsServer.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/tween/TweenServer.h"
-#include "framework/progress/Constants.h"
-#include "framework/progress/UserDataController.h"
-#include "framework/scenes/SceneParams.h"
-#include "framework/updater/Updater.h"
-#include "party/BaseMiniGame.h"
-#include "party/EndGameChecker.h"
-#include "party/GameplayPlayerData.h"
-#include "party/MatchServices.h"
-#include "party/Player.h"
 #include "party/Ragdoll.h"
-#include "party/controls/Autoplay.h"
-#include "party/controls/UserControl.h"
-#include "party/data/MiniGameData.h"
-#include "party/data/PlayersData.h"
-#include "skins/SkinsController.h"
-#include "support/TempSaveFolder.h"
+#include "support/MiniGameMatch.h"
 
 namespace smallgames_test {
 
 using namespace engine;
 
-// The catalogue's record, so tests play the game as shipped.
-inline MiniGameData Record(const std::string& name) {
-    const MiniGameData* r = PackagedCatalogues().miniGames->Find(name);
-    return r ? *r : MiniGameData{};
-}
+inline MiniGameData Record(const std::string& name) { return MiniGameMatch::ShippedRecord(name); }
 
 inline void (*SceneBuilder(const std::string& sceneName))(Scene&) {
     for (const auto& e : MiniGameScenes())
@@ -65,90 +38,27 @@ inline bool SlowBuild() {
     return std::getenv("CP_SLOW_BUILD") != nullptr;
 }
 
-// The error lines logged while it lives.
-struct ErrorLines {
-    std::vector<std::string> lines;
-    Callback<void(std::string_view, std::string_view, LogKind)> hook{
-        [this](std::string_view text, std::string_view, LogKind kind) {
-            if (kind == LogKind::Error) lines.emplace_back(text);
-        }};
-    ErrorLines() { Application::logMessageReceived += hook; }
-    ~ErrorLines() { Application::logMessageReceived -= hook; }
-    ErrorLines(const ErrorLines&) = delete;
-    ErrorLines& operator=(const ErrorLines&) = delete;
-    bool Has(std::string_view part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
-
-struct Match : ::testing::Test {
-    std::unique_ptr<TempSaveFolder> folder;
-    std::vector<MatchServices::Table> endMenus;
+struct Match : MiniGameMatch {
     std::vector<MatchResult> results;
     BaseMiniGame* game = nullptr;
 
     void SetUp() override {
-        Engine::Get().Reset();
-        Physics::Reset();
-        PhysicsServer::Install();
-        tween::TweenServer::Install();
-        Time::setTimeScale(1.0f);
-        Random::InitState(1234);
-        GameObject* updater = GameObject::Create("Updater");
-        updater->AddComponent<org::quorvel::framework::Updater>();
-        SceneManager::DontDestroyOnLoad(updater);
-        endMenus.clear();
+        MiniGameMatch::SetUp();
         results.clear();
-        folder = std::make_unique<TempSaveFolder>("cp_small_");
-        const GameCatalogues& c = PackagedCatalogues();
-        SkinsController::Instance().Init(c.skins, c.coloredSkins);
-        UserDataController::ResetInstance();
-        UserDataController::Instance().Init(c.miniGames, c.players, c.resources);
-        content::skins::InstallPlayerSkins();
-        InstallSceneServices();
-        MatchServices::ShowEndGameMenu = [this](const MatchServices::Table& t) { endMenus.push_back(t); };
+        game = nullptr;
         MatchServices::ReportMatchEnd = [this](const MatchResult& r) { results.push_back(r); };
     }
-
     void TearDown() override {
-        MatchServices::SubscribeSceneParams = nullptr;
-        MatchServices::LoadScene = nullptr;
-        MatchServices::LoadScenes = nullptr;
-        MatchServices::ShowEndGameMenu = nullptr;
         MatchServices::ReportMatchEnd = nullptr;
-        Player::SetSkinFactory(nullptr);
-        Autoplay::enabled = false;
-        Engine::Get().Reset();
-        Physics::Reset();
-        SceneManager::ClearBuild();
-        UserDataController::ResetInstance();
-        folder.reset();
-        Time::setTimeScale(1.0f);
+        MiniGameMatch::TearDown();
     }
-
-    static void Run(int frames, float dt = 1.0f / 60.0f) { Engine::Get().RunFrames(frames, dt); }
-    static void RunSeconds(float seconds) { Run(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
     // Loads the game's scene, hands it the record, pairs the blocks; the match is ready to start.
     void LoadMatch(int players, const MiniGameData& record) {
-        UserDataController::Instance().SetResource(Constants::RES_USERS_COUNT, players);
-        UserDataController::Instance().SetResource(Constants::RES_USE_BOTS, 0);
-        SceneManager::ClearBuild();
         auto build = SceneBuilder(record.SceneName);
         ASSERT_NE(build, nullptr) << record.SceneName;
-        SceneManager::AddToBuild(record.SceneName, build);
-        SceneManager::LoadScene(record.SceneName);
-        Run(1);
-        game = BaseMiniGame::Instance();
+        game = Open<BaseMiniGame>(record.SceneName.c_str(), build, players, record);
         ASSERT_NE(game, nullptr);
-        org::quorvel::framework::scenes::SceneTable table{{"MiniGameData", record}};
-        auto* params = game->GetComponent<org::quorvel::framework::scenes::SceneParams>();
-        ASSERT_NE(params, nullptr);
-        params->SetData(&table);
-        Run(1);
-        ASSERT_TRUE(game->IsFinishInit());
     }
     void StartMatch(int players, const MiniGameData& record) {
         LoadMatch(players, record);
@@ -156,45 +66,27 @@ struct Match : ::testing::Test {
         game->StartGame();
     }
 
-    EndGameChecker& Checker() const { return *game->GetEndGameChecker(); }
-    Player* Seat(int i) const { return game->GetPlayer(SeatId(i)); }
-    static std::string SeatId(int i) { return "player" + std::to_string(i + 1); }
-    UserControl* Block(int i) const {
-        for (UserControl* c : game->Controls())
-            if (c->PlayerId() == SeatId(i)) return c;
-        return nullptr;
+    // A press and its release.
+    void Tap(int seat) const {
+        Block(seat)->OnDown.Invoke();
+        Block(seat)->OnUp.Invoke();
     }
-    // Every body of the match, finished or not, in seat order.
+    // The body of seat i, finished or not.
+    Player* Body(int i) const { return AnyPlayer(i); }
     std::vector<Player*> Bodies() const {
         std::vector<Player*> out;
-        for (const auto& go : Engine::Get().objects())
-            if (go && Object::IsValid(go.get()))
-                if (auto* p = go->GetComponent<Player>(); p && p->Data()) out.push_back(p);
-        std::sort(out.begin(), out.end(), [](Player* a, Player* b) { return a->Data()->PlayerId < b->Data()->PlayerId; });
+        for (int i = 0; i < 4; ++i)
+            if (Player* p = AnyPlayer(i)) out.push_back(p);
         return out;
     }
-    Player* Body(int i) const {
-        for (Player* p : Bodies())
-            if (p->Data()->PlayerId == SeatId(i)) return p;
-        return nullptr;
+    static void Place(Player* p, Vector3 at) {
+        if (auto* rb = p->GetComponent<Rigidbody>()) {
+            rb->setPosition(at);
+            rb->setVelocity(Vector3::zero());
+        }
+        p->transform()->setPosition(at);
     }
-    static std::vector<std::string> Ids(const std::vector<Player*>& players) {
-        std::vector<std::string> out;
-        for (auto* p : players) out.push_back(p && p->Data() ? p->Data()->PlayerId : "?");
-        return out;
-    }
-    std::vector<std::string> Places() const {
-        if (endMenus.empty()) return {};
-        return Ids(std::any_cast<std::vector<Player*>>(endMenus.back().at("Players")));
-    }
-
-    // Plays on until the match ends or `limitSeconds` of game time pass; returns the seconds played.
-    float PlayUntilEnd(float limitSeconds) {
-        const float start = Time::time();
-        const int limit = static_cast<int>(limitSeconds * 60.0f);
-        for (int f = 0; f < limit && !Checker().IsEndGame(); ++f) Run(1);
-        return Time::time() - start;
-    }
+    float PlayUntilEnd(float limitSeconds) { return RunToEnd(limitSeconds); }
 
     // One whole autoplay match; checks it ended once with every seat placed once.
     float PlayAutoplayMatch(const MiniGameData& record, int players, unsigned seed) {
@@ -202,7 +94,7 @@ struct Match : ::testing::Test {
         Autoplay::enabled = true;
         StartMatch(players, record);
         if (HasFatalFailure()) return -1.0f;
-        const float seconds = PlayUntilEnd(150.0f);
+        const float seconds = RunToEnd(150.0f);
         EXPECT_TRUE(Checker().IsEndGame());
         EXPECT_EQ(endMenus.size(), 1u);
         const auto places = Places();
@@ -210,6 +102,26 @@ struct Match : ::testing::Test {
         const std::set<std::string> unique(places.begin(), places.end());
         EXPECT_EQ(static_cast<int>(unique.size()), players);
         return seconds;
+    }
+
+    // Autoplay matches of every seat count for a few seeds (one under the sanitizer); a
+    // four-seat match lasts 20 to 120 s; `check` looks at each finished match.
+    void PlayAutoplaySeries(const MiniGameData& record, std::vector<int> seatCounts, std::vector<unsigned> seeds,
+                            const std::function<void(int players, float seconds)>& check = {}) {
+        if (SlowBuild()) seeds = {3};
+        for (int players : seatCounts)
+            for (unsigned seed : seeds) {
+                SCOPED_TRACE(record.Name + ", " + std::to_string(players) + " players, seed " + std::to_string(seed));
+                SetUp();
+                const float seconds = PlayAutoplayMatch(record, players, seed);
+                if (players == 4) {
+                    EXPECT_GE(seconds, 20.0f);
+                    EXPECT_LE(seconds, 120.0f);
+                }
+                if (check) check(players, seconds);
+                if (std::getenv("CP_SMALL_VERBOSE")) std::printf("%s %d seed %u: %.1f s\n", record.Name.c_str(), players, seed, seconds);
+                TearDown();
+            }
     }
 };
 

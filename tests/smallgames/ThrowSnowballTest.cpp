@@ -16,10 +16,6 @@ namespace {
 struct ThrowSnowballTest : Match {
     MiniGameData record = Record("ThrowSnowball");
     ThrowSnowballMiniGame* Fight() const { return static_cast<ThrowSnowballMiniGame*>(game); }
-    static void Place(Player* p, Vector3 at) {
-        p->GetComponent<Rigidbody>()->setPosition(at);
-        p->transform()->setPosition(at);
-    }
     // Touches the stick toward `direction` and lets go a moment later: one throw.
     void Flick(int seat, Vector2 direction) {
         Block(seat)->OnDown.Invoke();
@@ -28,7 +24,6 @@ struct ThrowSnowballTest : Match {
         Block(seat)->OnChangeDirection.Invoke(Vector2());
         Block(seat)->OnUp.Invoke();
     }
-    int Score(int seat) const { return Body(seat)->GameplayData()->Score; }
     ThrowSnowballUserControl* Control(int seat) const { return Body(seat)->GetComponent<ThrowSnowballUserControl>(); }
     static int FlyingBalls() {
         int n = 0;
@@ -94,11 +89,10 @@ TEST_F(ThrowSnowballTest, AFigureWithoutASnowballInHandSaysSoAndThrowsNothing) {
     Snowball* hand = Seat(0)->GetComponentInChildren<Snowball>();
     ASSERT_NE(hand, nullptr);
     Object::DestroyImmediate(hand->gameObject());
-    ErrorLines errors;
     Flick(0, {1, 0});
     Run(10);
     EXPECT_EQ(FlyingBalls(), 0);
-    EXPECT_TRUE(errors.Has("Not find snowball in player"));
+    EXPECT_TRUE(HasError("Not find snowball in player"));
     RunSeconds(ThrowSnowballUserControl::MAX_RELOAD);
     EXPECT_TRUE(Control(0)->IsAvailableThrow()) << "the reload still comes back";
 }
@@ -118,22 +112,13 @@ TEST_F(ThrowSnowballTest, EqualScoresAtTheCountdownGoToWhoeverWasHitLess) {
 }
 
 TEST_F(ThrowSnowballTest, AutoplayFightsHitAndRankByHits) {
-    const std::vector<unsigned> seeds = SlowBuild() ? std::vector<unsigned>{3} : std::vector<unsigned>{1, 2};
-    for (int players : {2, 4}) {
-        for (unsigned seed : seeds) {
-            SCOPED_TRACE(std::to_string(players) + " players, seed " + std::to_string(seed));
-            SetUp();
-            const float seconds = PlayAutoplayMatch(record, players, seed);
-            EXPECT_GE(seconds, 20.0f);
-            EXPECT_LE(seconds, 120.0f);
-            ASSERT_EQ(results.size(), 1u);
-            const auto& scores = results[0].scores;
-            EXPECT_TRUE(std::is_sorted(scores.rbegin(), scores.rend()));
-            EXPECT_GT(scores.front(), 2) << "casual throwers hit now and then";
-            if (std::getenv("CP_SMALL_VERBOSE")) std::printf("snowball %d seed %u: %.1f s, best %d\n", players, seed, seconds, scores.front());
-            TearDown();
-        }
-    }
+    PlayAutoplaySeries(record, {2, 4}, {1, 2}, [&](int, float seconds) {
+        EXPECT_GE(seconds, 20.0f);
+        ASSERT_EQ(results.size(), 1u);
+        const auto& scores = results[0].scores;
+        EXPECT_TRUE(std::is_sorted(scores.rbegin(), scores.rend()));
+        EXPECT_GT(scores.front(), 2) << "casual throwers hit now and then";
+    });
 }
 
 }  // namespace
