@@ -11,10 +11,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "content/cannons/CannonsContent.h"
-#include "content/scenes/AppDataInit.h"
-#include "content/scenes/SceneServices.h"
-#include "content/skins/SkinsContent.h"
+#include "minigames/cannons/CannonsContent.h"
+#include "app/scenes/AppDataInit.h"
+#include "app/scenes/SceneServices.h"
+#include "shared/party/BodyTemplate.h"
+#include "shared/skins/SkinsContent.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsServer.h"
@@ -43,8 +44,13 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
+const GameCatalogues& Catalogues() {
+    content::party::InstallBodies();
+    return PackagedCatalogues();
+}
+
 struct World {
-    const GameCatalogues& c = PackagedCatalogues();
+    const GameCatalogues& c = Catalogues();
     World() {
         const auto dir = std::filesystem::temp_directory_path() / ("cp_bench_cannons_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);

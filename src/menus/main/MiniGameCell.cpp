@@ -1,17 +1,19 @@
 #include "menus/main/MiniGameCell.h"
 
-#include "content/scenes/BuildScenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/localization/ServiceLocalization.h"
+#include "framework/progress/Constants.h"
+#include "framework/progress/UserDataController.h"
 #include "framework/scenes/SceneLoader.h"
 #include "menus/main/MiniGameCellTournament.h"
 #include "menus/main/MiniGamePreviews.h"
 #include "menus/core/MenusController.h"
 #include "menus/popups/FastAlertMenu.h"
+#include "party/MatchStart.h"
 #include "party/tournament/TournamentController.h"
 
 namespace scenes = org::quorvel::framework::scenes;
@@ -66,8 +68,7 @@ void MiniGameCell::OnClick() {
         if (auto* c = MenusController::Instance()) c->Show<FastAlertMenu>({{"text", std::string("strComingSoon")}});
         return;
     }
-    scenes::SceneLoader::LoadScenes(_data->SceneName, MENU_IN_GAME_SCENE_NAME,
-                                    scenes::SceneTable{{"MiniGameData", std::any(*_data)}});
+    StartMatch(*_data, UserDataController::Instance().GetResourceValue(Constants::RES_USERS_COUNT));
 }
 
 void MiniGameCellData::RefreshData() {
