@@ -6,7 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "menus/main/MainMenus.h"
+#include "menus/MainSceneMenus.h"
 #include "menus/core/MenuStyle.h"
 #include "menus/core/MenusController.h"
 #include "framework/sound/SceneMusic.h"

@@ -1,7 +1,7 @@
-#include "menus/main/ScrollMiniGames.h"
+#include "menus/select/ScrollMiniGames.h"
 
 #include "framework/progress/UserDataController.h"
-#include "menus/main/MiniGameCell.h"
+#include "menus/select/MiniGameCell.h"
 #include "party/data/MiniGameData.h"
 
 void ScrollMiniGames::Start() {

@@ -1,4 +1,4 @@
-#include "menus/main/MiniGameCell.h"
+#include "menus/select/MiniGameCell.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -9,8 +9,8 @@
 #include "framework/progress/Constants.h"
 #include "framework/progress/UserDataController.h"
 #include "framework/scenes/SceneLoader.h"
-#include "menus/main/MiniGameCellTournament.h"
-#include "menus/main/MiniGamePreviews.h"
+#include "menus/select/MiniGameCellTournament.h"
+#include "menus/select/MiniGamePreviews.h"
 #include "menus/core/MenusController.h"
 #include "menus/popups/FastAlertMenu.h"
 #include "party/MatchStart.h"

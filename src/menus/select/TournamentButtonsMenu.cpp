@@ -1,4 +1,4 @@
-#include "menus/main/TournamentButtonsMenu.h"
+#include "menus/select/TournamentButtonsMenu.h"
 
 #include <string>
 

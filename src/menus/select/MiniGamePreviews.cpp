@@ -1,4 +1,4 @@
-#include "menus/main/MiniGamePreviews.h"
+#include "menus/select/MiniGamePreviews.h"
 
 #include <filesystem>
 #include <map>

@@ -1,4 +1,4 @@
-#include "menus/main/SelectMiniGameMenu.h"
+#include "menus/select/SelectMiniGameMenu.h"
 
 #include "framework/services/ads/ServiceAds.h"
 #include "menus/main/MainMenu.h"

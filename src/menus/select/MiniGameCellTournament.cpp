@@ -1,4 +1,4 @@
-#include "menus/main/MiniGameCellTournament.h"
+#include "menus/select/MiniGameCellTournament.h"
 
 #include <algorithm>
 

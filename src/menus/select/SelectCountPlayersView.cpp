@@ -1,4 +1,4 @@
-#include "menus/main/SelectCountPlayersView.h"
+#include "menus/select/SelectCountPlayersView.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "menus/main/MenuIcons.h"
+#include "menus/core/MenuIcons.h"
 
 #include <algorithm>
 #include <cmath>
