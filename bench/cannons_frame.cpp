@@ -14,7 +14,6 @@
 #include "minigames/cannons/CannonsContent.h"
 #include "app/scenes/AppDataInit.h"
 #include "app/scenes/SceneServices.h"
-#include "shared/party/BodyTemplate.h"
 #include "shared/skins/SkinsContent.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
@@ -44,13 +43,8 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-const GameCatalogues& Catalogues() {
-    content::party::InstallBodies();
-    return PackagedCatalogues();
-}
-
 struct World {
-    const GameCatalogues& c = Catalogues();
+    const GameCatalogues& c = PackagedCatalogues();
     World() {
         const auto dir = std::filesystem::temp_directory_path() / ("cp_bench_cannons_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);

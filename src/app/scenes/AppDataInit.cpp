@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "shared/party/BodyTemplate.h"
 #include "shared/skins/SkinsContent.h"
 #include "framework/progress/ResourcesConfigData.h"
 #include "framework/progress/UserDataController.h"
@@ -16,6 +17,7 @@ void AppDataInit::Awake() {
 
 const GameCatalogues& PackagedCatalogues() {
     static const GameCatalogues catalogues = [] {
+        content::party::InstallBodies();  // the seats' body comes with the catalogue
         static const auto players = std::make_unique<::PlayersData>(::PlayersData::Load());
         static std::unique_ptr<ResourcesConfigData> resources = ResourcesConfigData::LoadDefault();
         if (!resources) resources = std::make_unique<ResourcesConfigData>();
