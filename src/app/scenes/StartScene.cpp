@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "framework/assets/AssetPaths.h"
 #include "framework/boot/AppData.h"
-#include "content/debug/DebugConsole.h"
+#include "framework/debug/DebugConsole.h"
 #include "framework/boot/AppStart.h"
 #include "framework/localization/LocalizationData.h"
 #include "framework/scenes/LogoViewNew.h"

@@ -1,4 +1,4 @@
-#include "content/debug/DebugConsole.h"
+#include "framework/debug/DebugConsole.h"
 
 #include <string>
 #include <vector>
