@@ -9,8 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "content/knife/KnifesHitContent.h"
-#include "content/scenes/SceneServices.h"
+#include "minigames/knife/KnifesHitContent.h"
+#include "shared/party/BodyTemplate.h"
+#include "app/scenes/SceneServices.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsServer.h"
@@ -42,8 +43,13 @@ double CpuSeconds() {
 }
 constexpr int kFrameLimit = 62 * 60;  // the record's countdown ends every match before this
 
+PlayersData LoadSeats() {
+    content::party::InstallBodies();
+    return PlayersData::Load();
+}
+
 struct Setup {
-    PlayersData seats = PlayersData::Load();
+    PlayersData seats = LoadSeats();
     MiniGamesData catalogue = MiniGamesData::Load();
     ResourcesConfigData config;
     MiniGameData record;

@@ -11,8 +11,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "content/scenes/BuildScenes.h"
-#include "content/scenes/MiniGameScenes.h"
+#include "app/scenes/BuildScenes.h"
+#include "app/scenes/MiniGameScenes.h"
 #include "engine/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/physics/PhysicsServer.h"

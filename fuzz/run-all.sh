@@ -4,6 +4,7 @@
 # with the real files. The reader's own sources are compiled with coverage; the rest of the game
 # comes from the release tree's libraries.
 # Usage: fuzz/run-all.sh [runs per reader] (default 20000). Prints "fuzz NAME: R runs, C crashes".
+# FUZZ_ONLY=NAME runs one reader.
 # Crash inputs are kept in tests/data/fuzz/<name>/ by hand once fixed, and replayed every run.
 set -euo pipefail
 runs="${1:-20000}"
@@ -20,6 +21,7 @@ failed=0
 
 target() {  # target NAME "reader sources" seed-files...
   local name=$1 sources=$2; shift 2
+  if [ -n "${FUZZ_ONLY:-}" ] && [ "$FUZZ_ONLY" != "$name" ]; then return; fi
   local dir="$out/$name"
   mkdir -p "$dir/corpus"
   for s in "$@"; do [ -f "$s" ] && cp "$s" "$dir/corpus/"; done
@@ -50,4 +52,5 @@ target image "src/engine/render/ImageData.cpp" "$root"/assets/previews/*.png
 target appdata "src/framework/boot/AppDataJson.cpp src/framework/platform/WindowSettings.cpp src/engine/prefs/PlayerPrefs.cpp" \
   "$root"/assets/data/app.json
 target script "src/engine/automation/ScriptRunner.cpp" "$root"/tests/data/flow/*.txt
+target skins "src/skins/SkinSaveRecords.cpp" "$root"/tests/data/skins/*.json "$root"/assets/data/colored_skins.json
 exit $failed

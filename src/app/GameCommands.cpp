@@ -2,14 +2,15 @@
 
 #include <cstdio>
 
-#include "content/scenes/AppDataInit.h"
-#include "content/scenes/BuildScenes.h"
-#include "content/scenes/MiniGameScenes.h"
+#include "app/scenes/AppDataInit.h"
+#include "app/scenes/BuildScenes.h"
+#include "app/scenes/MiniGameScenes.h"
 #include "engine/core/Scene.h"
 #include "framework/progress/Constants.h"
 #include "framework/progress/UserDataController.h"
 #include "framework/scenes/SceneLoader.h"
 #include "party/MatchResult.h"
+#include "party/MatchStart.h"
 #include "party/data/MiniGameData.h"
 
 namespace cornerparty {
@@ -90,9 +91,7 @@ void MatchLauncher::Step() {
     // The multi-player flow: party mode, humans only, then the count.
     UserDataController::Instance().SetResource(Constants::RES_SINGLE_PLAYER, 0);
     UserDataController::Instance().SetResource(Constants::RES_USE_BOTS, 0);
-    UserDataController::Instance().SetResource(Constants::RES_USERS_COUNT, players_);
-    scenes::SceneLoader::LoadScenes(game->SceneName, MENU_IN_GAME_SCENE_NAME,
-                                    scenes::SceneTable{{"MiniGameData", std::any(*game)}});
+    StartMatch(*game, players_);
 }
 
 }  // namespace cornerparty

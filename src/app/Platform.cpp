@@ -30,6 +30,7 @@
 #include "framework/boot/AppStart.h"
 #include "framework/services/save/SaveCommand.h"
 #include "party/MatchServices.h"
+#include "shared/party/BodyTemplate.h"
 #include "party/controls/Autoplay.h"
 #include "skins/SkinSaveDecoders.h"
 
@@ -93,6 +94,7 @@ Platform::Platform() = default;
 Platform::~Platform() = default;
 
 bool Platform::Start(const Options& options) {
+    content::party::InstallBodies();
     engine::Application::setIdentifier(kIdentifier);
     engine::Application::setHeadless(options.headless);
     // The device language: the messages locale, as the C library would pick it.

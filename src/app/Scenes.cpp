@@ -1,7 +1,7 @@
 #include "app/Scenes.h"
 
-#include "content/scenes/BuildScenes.h"
-#include "content/scenes/MiniGameScenes.h"
+#include "app/scenes/BuildScenes.h"
+#include "app/scenes/MiniGameScenes.h"
 
 namespace cornerparty {
 

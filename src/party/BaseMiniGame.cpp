@@ -10,6 +10,7 @@
 #include "framework/tween/TweenCoroutine.h"
 #include "party/EndGameChecker.h"
 #include "party/GameplayPlayerData.h"
+#include "party/MatchStart.h"
 #include "party/Player.h"
 #include "party/PlayersSpawner.h"
 #include "party/controls/AutoplayBrain.h"
@@ -218,10 +219,7 @@ void BaseMiniGame::Replay() {
         Log::E("Fail replay game = " + _miniGameData->Name + " - not scene name");
         return;
     }
-    MatchServices::Table table;
-    table["MiniGameData"] = *_miniGameData;
-    if (MatchServices::LoadScenes) MatchServices::LoadScenes(_miniGameData->SceneName, "MenuInGame", table);
-    else Log::E("BaseMiniGame.Replay", "no scene loader");
+    StartMatch(*_miniGameData, UserDataController::Instance().GetResourceValue(Constants::RES_USERS_COUNT));
 }
 
 void BaseMiniGame::TestGameEnd() {

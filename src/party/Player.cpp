@@ -1,6 +1,5 @@
 #include "party/Player.h"
 
-#include "content/party/BodyTemplate.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
@@ -20,6 +19,10 @@ Player::SkinFactory& Factory() {
     static Player::SkinFactory f;
     return f;
 }
+engine::Prefab& DefaultFigure() {
+    static engine::Prefab figure;
+    return figure;
+}
 }  // namespace
 
 void PlayerGroundView::SetColor(Color color) {
@@ -35,6 +38,7 @@ void PlayerGroundView::SetSymbol(const std::string& symbol) {
 
 void Player::SetSkinFactory(SkinFactory factory) { Factory() = std::move(factory); }
 const Player::SkinFactory& Player::GetSkinFactory() { return Factory(); }
+void Player::SetDefaultFigure(engine::Prefab figure) { DefaultFigure() = std::move(figure); }
 
 void Player::Init(const PlayerData* data, std::shared_ptr<AnimatorController> animatorController) {
     if (!data) {
@@ -57,7 +61,7 @@ void Player::Init(const PlayerData* data, std::shared_ptr<AnimatorController> an
 
     GameObject* skin = nullptr;
     if (const auto& factory = Factory()) skin = factory(*this, *data);
-    if (!skin) skin = content::party::FigureTemplate().Instantiate(transform());
+    if (!skin && DefaultFigure()) skin = DefaultFigure().Instantiate(transform());
     if (!skin) {
         Log::E("Player.Init", "no skin for " + data->PlayerId);
         return;

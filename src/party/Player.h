@@ -7,6 +7,7 @@
 
 #include "engine/core/Callback.h"
 #include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
 #include "engine/math/Color.h"
 
 namespace engine {
@@ -42,6 +43,9 @@ public:
     using SkinFactory = std::function<engine::GameObject*(Player& player, const PlayerData& data)>;
     static void SetSkinFactory(SkinFactory factory);
     static const SkinFactory& GetSkinFactory();
+    // The figure a seat gets when the factory is absent or makes none. The authored one comes
+    // from the shared content (content::party::InstallBodies) at start-up.
+    static void SetDefaultFigure(engine::Prefab figure);
 
     // Authored.
     PlayerGroundView* _playerGroundView = nullptr;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/MiniGameScenes.h"
-#include "content/scenes/SceneKit.h"
+#include "app/scenes/MiniGameScenes.h"
+#include "shared/scenes/SceneKit.h"
 #include "engine/render/ImageData.h"
 #include "party/data/MiniGameData.h"
 

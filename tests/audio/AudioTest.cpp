@@ -248,6 +248,35 @@ TEST(AudioDeviceTest, DummyDriverOpensADevice) {
     EXPECT_FALSE(AudioServer::Get().installed());
 }
 
+// No sound device at all: a logged error, and the game plays on silently with sounds ending on time.
+TEST(AudioDeviceTest, NoDeviceRunsSilent) {
+    const char* saved = std::getenv("SDL_AUDIODRIVER");
+    const std::string before = saved ? saved : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::vector<std::string> errors;
+    Callback<void(std::string_view, std::string_view, LogKind)> hook(
+        [&](std::string_view text, std::string_view, LogKind kind) {
+            if (kind == LogKind::Error) errors.emplace_back(text);
+        });
+    Application::logMessageReceived.Add(hook);
+    Engine::Get().Reset();
+    EXPECT_FALSE(AudioServer::Install(AudioMode::Device));
+    EXPECT_EQ(AudioServer::Get().mode(), AudioMode::Silent);
+    EXPECT_FALSE(AudioServer::Get().hasDevice());
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("running silent"), std::string::npos) << errors[0];
+    auto* s = GameObject::Create("speaker")->AddComponent<AudioSource>();
+    s->clip = AudioClip::Create("dc", std::vector<float>(4410, 0.5f), 1, 44100);
+    s->Play();
+    for (int i = 0; i < 12; ++i) Engine::Get().Frame(1.0f / 60.0f);
+    EXPECT_FALSE(s->isPlaying());
+    Application::logMessageReceived.Remove(hook);
+    Engine::Get().Reset();
+    AudioServer::Shutdown();
+    if (saved) setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TEST(SynthSoundTest, TonesLandWhereTheyArePlaced) {

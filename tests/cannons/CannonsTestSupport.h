@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "content/cannons/CannonsContent.h"
-#include "content/scenes/AppDataInit.h"
-#include "content/scenes/SceneServices.h"
-#include "content/skins/SkinsContent.h"
+#include "minigames/cannons/CannonsContent.h"
+#include "app/scenes/AppDataInit.h"
+#include "app/scenes/SceneServices.h"
+#include "shared/skins/SkinsContent.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsServer.h"

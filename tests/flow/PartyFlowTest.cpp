@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "content/scenes/MiniGameScenes.h"
+#include "app/scenes/MiniGameScenes.h"
 #include "framework/boot/BaseGameConfig.h"
 #include "party/data/MiniGameData.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "content/knife/KnifesHitContent.h"
-#include "content/scenes/SceneServices.h"
+#include "minigames/knife/KnifesHitContent.h"
+#include "app/scenes/SceneServices.h"
 #include "engine/Engine.h"
 #include "engine/core/Application.h"
 #include "engine/physics/Physics.h"

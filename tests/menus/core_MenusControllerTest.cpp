@@ -1,6 +1,6 @@
 // The menu controller: creating menus on first use, the show and hide protocol with link menus,
 // popups, the back key, animation phases and the events sent for each.
-#include "content/menus/MenuAnimations.h"
+#include "menus/core/MenuAnimations.h"
 #include "core_MenusFixture.h"
 #include "engine/anim/Animator.h"
 #include "menus/core/BaseMenu.h"

@@ -1,8 +1,8 @@
 // Whole matches of the real mini-games with every seat on autoplay: the countdown starts them,
 // the results come up with the players in place order, and the menu button pays the reward
 // once on the way back to the main menu.
-#include "content/scenes/AppDataInit.h"
-#include "content/scenes/MiniGameScenes.h"
+#include "app/scenes/AppDataInit.h"
+#include "app/scenes/MiniGameScenes.h"
 #include "engine/ui/Selectable.h"
 #include "ingame_Support.h"
 #include "menus/ingame/EndGameMenu.h"

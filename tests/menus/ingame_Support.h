@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "content/party/ArenaShell.h"
-#include "content/party/SeatControls.h"
-#include "content/scenes/BuildScenes.h"
+#include "shared/party/ArenaShell.h"
+#include "shared/party/SeatControls.h"
+#include "app/scenes/BuildScenes.h"
 #include "engine/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/PlayerPrefs.h"

@@ -7,7 +7,7 @@
 #include "menus/ingame/IncLevelMenu.h"
 #include "menus/ingame/XpMenu.h"
 #include "menus/main/MainMenu.h"
-#include "menus/main/SelectMiniGameMenu.h"
+#include "menus/select/SelectMiniGameMenu.h"
 #include "menus/resources/FlyCoin.h"
 
 namespace ingame_test {

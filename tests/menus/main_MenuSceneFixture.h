@@ -3,8 +3,8 @@
 // record in the test's own folder, English texts, and a headless renderer when one is available.
 #include <filesystem>
 
-#include "content/scenes/AppDataInit.h"
-#include "content/scenes/BuildScenes.h"
+#include "app/scenes/AppDataInit.h"
+#include "app/scenes/BuildScenes.h"
 #include "core_MenusFixture.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Window.h"

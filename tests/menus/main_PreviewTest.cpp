@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <set>
 
-#include "content/menus/MiniGamePreviewRenderer.h"
-#include "content/scenes/MiniGameScenes.h"
-#include "content/scenes/SceneServices.h"
-#include "content/skins/SkinsContent.h"
+#include "app/previews/MiniGamePreviewRenderer.h"
+#include "app/scenes/MiniGameScenes.h"
+#include "app/scenes/SceneServices.h"
+#include "shared/skins/SkinsContent.h"
 #include "main_MenuSceneFixture.h"
 #include "party/data/MiniGameData.h"
 #include "engine/physics/PhysicsServer.h"

@@ -2,7 +2,7 @@
 // build/screenshots/menus.
 #include "main_MenuSceneFixture.h"
 #include "menus/main/MainMenu.h"
-#include "menus/main/SelectMiniGameMenu.h"
+#include "menus/select/SelectMiniGameMenu.h"
 #include "menus/popups/FastAlertMenu.h"
 #include "menus/popups/PopupYesNo.h"
 

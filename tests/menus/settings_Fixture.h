@@ -1,7 +1,7 @@
 #pragma once
 // The menu scene's catalogue (with the settings and language screens) on the test canvas, English
 // texts from the packaged tables, a sound controller and fresh switches.
-#include "content/menus/MainMenus.h"
+#include "menus/MainSceneMenus.h"
 #include "core_MenusFixture.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Application.h"

@@ -69,6 +69,16 @@ TEST_F(SettingsMenuTest, LanguageAndCloseLeadToTheirMenus) {
     Open<SettingsMenu>(c)->_closeBtn->onClick.Invoke();
     Seconds(0.5f);
     EXPECT_TRUE(c->IsShow<MainMenu>());
+    // The back key leaves both screens like their close buttons.
+    for (auto open : {+[](MenusController* m) { m->Show<SettingsMenu>(); }, +[](MenusController* m) { m->Show<LanguagesMenu>(); }}) {
+        open(c);
+        Seconds(0.5f);
+        Input::InjectKeyDown(Key::Escape);
+        Frame();
+        Input::InjectKeyUp(Key::Escape);
+        Seconds(0.5f);
+        EXPECT_TRUE(c->IsShow<MainMenu>());
+    }
 }
 
 TEST_F(SettingsMenuTest, VersionAndPrivacyPolicy) {

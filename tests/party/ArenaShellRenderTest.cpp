@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "PartyTestSupport.h"
-#include "content/party/ArenaShell.h"
-#include "content/party/SeatControls.h"
-#include "content/skins/SkinsContent.h"
+#include "shared/party/ArenaShell.h"
+#include "shared/party/SeatControls.h"
+#include "shared/skins/SkinsContent.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"

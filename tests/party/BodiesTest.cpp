@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "PartyTestSupport.h"
-#include "content/party/BodyTemplate.h"
+#include "shared/party/BodyTemplate.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"

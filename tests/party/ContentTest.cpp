@@ -5,7 +5,7 @@
 #include <set>
 
 #include "PartyTestSupport.h"
-#include "content/party/SeatControls.h"
+#include "shared/party/SeatControls.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Screen.h"

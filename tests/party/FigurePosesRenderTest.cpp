@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "PartyTestSupport.h"
-#include "content/party/BodyTemplate.h"
+#include "shared/party/BodyTemplate.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "PartyTestSupport.h"
-#include "content/party/SeatControls.h"
+#include "shared/party/SeatControls.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"

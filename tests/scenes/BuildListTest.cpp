@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/scenes/BuildScenes.h"
+#include "app/scenes/BuildScenes.h"
 #include "engine/Engine.h"
 #include "engine/tween/Tween.h"
 #include "framework/boot/AppStart.h"

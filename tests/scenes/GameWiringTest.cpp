@@ -6,7 +6,7 @@
 #include <any>
 #include <filesystem>
 
-#include "content/scenes/BuildScenes.h"
+#include "app/scenes/BuildScenes.h"
 #include "engine/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/tween/Tween.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/BuildScenes.h"
-#include "content/scenes/SplashLogoAnimation.h"
+#include "app/scenes/BuildScenes.h"
+#include "app/scenes/SplashLogoAnimation.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"

@@ -1,7 +1,7 @@
 // The debug console built as developer runs get it: the log reaches its view and badge, a filter
 // button hides a type without deleting it, tabs show one panel, and the panel slides on a drag.
 #include "ServicesFixture.h"
-#include "content/debug/DebugConsole.h"
+#include "framework/debug/DebugConsole.h"
 #include "engine/core/Find.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputServer.h"

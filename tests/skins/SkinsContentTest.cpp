@@ -3,9 +3,9 @@
 
 #include <set>
 
-#include "content/party/BodyTemplate.h"
-#include "content/skins/SkinBodies.h"
-#include "content/skins/SkinsContent.h"
+#include "shared/party/BodyTemplate.h"
+#include "shared/skins/SkinBodies.h"
+#include "shared/skins/SkinsContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "content/skins/SkinsContent.h"
+#include "shared/skins/SkinsContent.h"
 #include "engine/Engine.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"

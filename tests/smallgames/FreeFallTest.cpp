@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "SmallGamesSupport.h"
-#include "content/party/BodyTemplate.h"
+#include "shared/party/BodyTemplate.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"

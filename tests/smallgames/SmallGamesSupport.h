@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/MiniGameScenes.h"
+#include "app/scenes/MiniGameScenes.h"
 #include "engine/physics/Rigidbody.h"
 #include "party/Ragdoll.h"
 #include "support/MiniGameMatch.h"

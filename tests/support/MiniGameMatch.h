@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "content/scenes/AppDataInit.h"
-#include "content/scenes/SceneServices.h"
-#include "content/skins/SkinsContent.h"
+#include "app/scenes/AppDataInit.h"
+#include "app/scenes/SceneServices.h"
+#include "shared/skins/SkinsContent.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsServer.h"

@@ -1,6 +1,6 @@
 // Shared main: quiet platform log unless CP_TEST_VERBOSE is set, and a private storage folder
 // per test program, so no test writes save files, preferences or analytics into the working
-// directory (which may be the source tree).
+// directory (which may be the source tree); the authored bodies installed as the game does.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,10 +10,12 @@
 
 #include "engine/core/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "shared/party/BodyTemplate.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (!std::getenv("CP_TEST_VERBOSE")) engine::Debug::setQuiet(true);
+    content::party::InstallBodies();
 
     namespace fs = std::filesystem;
     std::error_code ec;

@@ -27,6 +27,8 @@ public:
 
     void Start() override;
     void ShowComplete() override;
+    // Escape or a back key leaves as the close button does.
+    void ClickBackButton() override { PressButton(_closeBtn); }
     void OnDestroy() override;
 
     void SelectLanguage(org::quorvel::framework::SystemLanguage language);

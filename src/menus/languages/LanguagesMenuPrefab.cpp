@@ -1,6 +1,6 @@
 #include "menus/languages/LanguagesMenuPrefab.h"
 
-#include "content/menus/UiStyle.h"
+#include "menus/core/MenuStyle.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"

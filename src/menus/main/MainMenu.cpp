@@ -6,7 +6,7 @@
 #include "framework/progress/UserDataController.h"
 #include "framework/services/ads/ServiceAds.h"
 #include "menus/main/LaterMenus.h"
-#include "menus/main/SelectMiniGameMenu.h"
+#include "menus/select/SelectMiniGameMenu.h"
 #include "menus/popups/FastAlertMenu.h"
 #include "menus/resources/CoinsMenu.h"
 #include "menus/settings/SettingsMenu.h"

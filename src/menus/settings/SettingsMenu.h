@@ -28,6 +28,8 @@ public:
     void Start() override;
     void OnEnable() override;
     void ShowStart() override;
+    // Escape or a back key leaves as the close button does.
+    void ClickBackButton() override { PressButton(_closeBtn); }
     void OnDestroy() override;
 
     void ClickSwitch(SettingsType type);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "content/menus/MenuAnimations.h"
-#include "content/menus/MenuIcons.h"
-#include "content/menus/UiStyle.h"
+#include "menus/core/MenuAnimations.h"
+#include "menus/core/MenuIcons.h"
+#include "menus/core/MenuStyle.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "content/party/ArenaShell.h"
-#include "content/party/BodyTemplate.h"
-#include "content/party/SeatControls.h"
-#include "content/scenes/SceneKit.h"
+#include "shared/party/ArenaShell.h"
+#include "shared/party/BodyTemplate.h"
+#include "shared/party/SeatControls.h"
+#include "shared/scenes/SceneKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"

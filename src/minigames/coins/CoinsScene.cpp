@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "content/party/ArenaShell.h"
-#include "content/party/BodyTemplate.h"
-#include "content/party/SeatControls.h"
-#include "content/scenes/SceneKit.h"
+#include "shared/party/ArenaShell.h"
+#include "shared/party/BodyTemplate.h"
+#include "shared/party/SeatControls.h"
+#include "shared/scenes/SceneKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"

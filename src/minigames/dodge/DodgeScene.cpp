@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "content/party/BodyTemplate.h"
-#include "content/party/SeatControls.h"
-#include "content/party/WidthFitCamera.h"
-#include "content/scenes/SceneKit.h"
+#include "shared/party/BodyTemplate.h"
+#include "shared/party/SeatControls.h"
+#include "shared/party/WidthFitCamera.h"
+#include "shared/scenes/SceneKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Matrix4x4.h"

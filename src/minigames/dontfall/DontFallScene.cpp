@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "content/party/SeatControls.h"
-#include "content/scenes/SceneKit.h"
+#include "shared/party/SeatControls.h"
+#include "shared/scenes/SceneKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "content/party/BodyTemplate.h"
-#include "content/party/SeatControls.h"
-#include "content/scenes/SceneKit.h"
+#include "shared/party/BodyTemplate.h"
+#include "shared/party/SeatControls.h"
+#include "shared/scenes/SceneKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "content/party/ArenaShell.h"
-#include "content/party/SeatControls.h"
-#include "content/scenes/SceneKit.h"
-#include "content/skins/SkinBodies.h"
+#include "shared/party/ArenaShell.h"
+#include "shared/party/SeatControls.h"
+#include "shared/scenes/SceneKit.h"
+#include "shared/skins/SkinBodies.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Mesh.h"

@@ -3,7 +3,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/party/BodyTemplate.h"
 #include "engine/render/Material.h"
 #include "framework/assets/AssetPaths.h"
 #include "framework/log/Log.h"
@@ -182,12 +181,22 @@ PlayersData PlayersData::FromJson(std::string_view text) {
     return out;
 }
 
+namespace {
+engine::Prefab& StandardBody() {
+    static engine::Prefab body;
+    return body;
+}
+}  // namespace
+
+void PlayersData::SetStandardBody(engine::Prefab body) { StandardBody() = std::move(body); }
+
 PlayersData PlayersData::Load(const std::string& path) {
     const std::string file = path.empty() ? org::quorvel::framework::AssetPath("data/players.json") : path;
     std::string text;
     PlayersData out;
     if (!ReadText(file, text)) Log::E("PlayersData.Load", "can't read " + file);
     else out = FromJson(text);
-    out.PlayerPrefab = content::party::BodyTemplate();
+    out.PlayerPrefab = StandardBody();
+    if (!out.PlayerPrefab) Log::E("PlayersData.Load", "no standard body installed");
     return out;
 }

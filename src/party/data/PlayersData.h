@@ -32,4 +32,7 @@ public:
     static PlayersData FromJson(std::string_view text);
     // Reads "data/players.json" of the assets folder (or path) and sets the standard body template.
     static PlayersData Load(const std::string& path = {});
+    // The standard body template Load sets; the shared content installs the authored one at
+    // start-up (content::party::InstallBodies).
+    static void SetStandardBody(engine::Prefab body);
 };

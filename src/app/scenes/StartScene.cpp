@@ -1,0 +1,102 @@
+#include <string>
+
+#include "app/scenes/AppDataInit.h"
+#include "app/scenes/BuildScenes.h"
+#include "app/scenes/SceneServices.h"
+#include "shared/scenes/SceneKit.h"
+#include "app/scenes/SplashLogoAnimation.h"
+#include "shared/skins/SkinsContent.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/assets/AssetPaths.h"
+#include "framework/boot/AppData.h"
+#include "framework/debug/DebugConsole.h"
+#include "framework/boot/AppStart.h"
+#include "framework/localization/LocalizationData.h"
+#include "framework/scenes/LogoViewNew.h"
+#include "framework/scenes/Preloader.h"
+#include "framework/sound/ServiceAudio.h"
+#include "framework/sound/SoundsController.h"
+
+namespace fw = org::quorvel::framework;
+
+namespace {
+
+// "CORNER" over "PARTY", one text per letter so each can pop on its own, coloured round the seats.
+void BuildTitle(engine::Transform* canvas, SplashLogoAnimation* anim) {
+    auto* title = static_cast<engine::ui::RectTransform*>(
+        engine::GameObject::Create<engine::ui::RectTransform>("Title", canvas)->transform());
+    title->setSizeDelta({1200, 400});
+    anim->_title = title;
+    const char* const words[2] = {"CORNER", "PARTY"};
+    const float letterWidth = 150.0f;
+    int seat = 0;
+    for (int row = 0; row < 2; ++row) {
+        const std::string word = words[row];
+        const float left = -letterWidth * static_cast<float>(word.size() - 1) * 0.5f;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            auto* go = engine::GameObject::Create<engine::ui::RectTransform>(std::string("Letter ") + word[i], title);
+            auto* rt = static_cast<engine::ui::RectTransform*>(go->transform());
+            rt->setSizeDelta({letterWidth, 180});
+            rt->setAnchoredPosition({left + letterWidth * static_cast<float>(i), row == 0 ? 95.0f : -95.0f});
+            auto* text = go->AddComponent<engine::ui::Text>();
+            text->setText(std::string(1, word[i]));
+            text->setFontSize(160);
+            text->setFontStyle(engine::ui::FontStyle::Bold);
+            text->setAlignment(engine::ui::TextAnchor::MiddleCenter);
+            // A glyph this big is taller than its cell's line box: let it spill instead of vanishing.
+            text->setHorizontalOverflow(engine::ui::HorizontalWrapMode::Overflow);
+            text->setVerticalOverflow(engine::ui::VerticalWrapMode::Overflow);
+            text->setColor(scenekit::SEAT_COLORS[seat++ % 4]);
+            anim->_letters.push_back(rt);
+        }
+    }
+}
+
+// The sound player for the whole run, and the click that ServiceAudio plays, from the one table.
+void MakeSounds() {
+    namespace svc = fw::services;
+    auto* go = engine::GameObject::Create("SoundsController");
+    auto* sounds = go->AddComponent<svc::SoundsController>();
+    sounds->_soundAssetData = svc::SoundAssetData::LoadDefault();
+    // Neither group is singled out, so switching sound back on brings both back.
+    sounds->_soundStateGroup = svc::AudioGroup::MUSIC;
+    auto clicks = std::make_shared<svc::SoundsData>();
+    if (sounds->_soundAssetData)
+        for (const svc::SoundData& s : sounds->_soundAssetData->sounds)
+            if (s.Id == svc::SoundId::CLICK) clicks->Sounds.push_back(s);
+    svc::ServiceAudio::Instance().InitSoundsData(clicks, go->transform());
+}
+
+}  // namespace
+
+void BuildStartScene(engine::Scene&) {
+    // The boot object: it keeps itself for the whole run and wires every service.
+    auto* boot = engine::GameObject::Create("AppStart");
+    auto* start = boot->AddComponent<fw::AppStart>();
+    start->_currentAppData = fw::LoadAppData(fw::AssetPath("data/app.json"));
+    start->_localizationsData = fw::LocalizationsData::LoadDefault();
+    start->_debugViewPrefab = content::debug::DebugConsoleTemplate();
+    MakeSounds();
+    InstallSceneServices();
+    content::skins::InstallPlayerSkins();
+
+    // The catalogues go to the skins and progress controllers before any later scene reads them.
+    auto* dataInit = engine::GameObject::Create("AppDataInit");
+    UsePackagedCatalogues(*dataInit->AddComponent<AppDataInit>());
+
+    // The splash.
+    scenekit::MakeCamera("SplashCamera", scenekit::INDIGO);
+    auto* canvas = scenekit::MakeCanvas("SplashCanvas", 0);
+    scenekit::MakeFullScreenImage("Background", canvas->transform(), scenekit::INDIGO);
+    auto* logo = engine::GameObject::Create<engine::ui::RectTransform>("Logo", canvas->transform());
+    auto* logoView = logo->AddComponent<fw::scenes::LogoViewNew>();
+    auto* anim = logo->AddComponent<SplashLogoAnimation>();
+    anim->_logoView = logoView;
+    BuildTitle(logo->transform(), anim);
+    auto* preloader = canvas->gameObject()->AddComponent<fw::scenes::Preloader>();
+    preloader->_logoView = logoView;
+}

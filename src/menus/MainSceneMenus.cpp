@@ -1,0 +1,23 @@
+#include "menus/MainSceneMenus.h"
+
+#include "menus/core/CoreMenus.h"
+#include "menus/ingame/InGameMenus.h"
+#include "menus/main/MainMenuLayout.h"
+#include "menus/select/SelectMiniGameLayout.h"
+
+namespace mainmenus {
+
+std::shared_ptr<MenusData> MainMenusData() {
+    static std::shared_ptr<MenusData> data = [] {
+        auto d = std::make_shared<MenusData>();
+        d->StartMenu = MainMenuPrefab();
+        d->MenusPrefabs = {d->StartMenu, SelectMiniGameMenu234Prefab(), SelectMiniGameMenu1Prefab(),
+                           coremenus::FastAlertMenuPrefab(), coremenus::PopupYesNoPrefab()};
+        d->LinkMenusPrefabs = {coremenus::CoinsMenuPrefab()};
+        ingame::AddMainSceneMenus(*d);
+        return d;
+    }();
+    return data;
+}
+
+}  // namespace mainmenus

@@ -1,0 +1,42 @@
+#include "menus/ingame/ScreenPicture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Graphic.h"
+
+namespace ingame {
+
+void ScreenPicture::OnEnable() { Fit(); }
+void ScreenPicture::LateUpdate() { Fit(); }
+
+void ScreenPicture::Fit() {
+    engine::Camera* cam = _camera.get();
+    if (!cam || !_image) return;
+    const int w = std::max(1, engine::Screen::width()), h = std::max(1, engine::Screen::height());
+    auto target = cam->targetTexture();
+    if (!target) {
+        target = engine::RenderTexture::Create(w, h);
+        cam->setTargetTexture(target);
+    } else if (target->width() != w || target->height() != h) {
+        target->Resize(w, h);
+    }
+    if (_image->texture() != target) _image->setTexture(target);
+}
+
+void StageCameraFit::Fit() {
+    auto* cam = GetComponent<engine::Camera>();
+    if (!cam || cam->orthographic) return;
+    const float halfFov = cam->fieldOfView * 0.5f * 3.14159265f / 180.0f;
+    const float aspect = std::max(0.1f, engine::Screen::aspect());
+    const float distance = std::max(_halfWidth / (std::tan(halfFov) * aspect), _halfHeight / std::tan(halfFov));
+    engine::Vector3 back = transform()->forward() * -distance;
+    transform()->setPosition(_target + back);
+}
+
+}  // namespace ingame

@@ -1,0 +1,93 @@
+#include "menus/main/MainMenuLayout.h"
+
+#include <string>
+
+#include "engine/tween/Tween.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "menus/core/MenuIcons.h"
+#include "menus/core/MenuStyle.h"
+#include "menus/main/MainMenu.h"
+
+using namespace engine::ui;
+using engine::Color;
+using engine::Component;
+using engine::Transform;
+using engine::Vector2;
+
+namespace mainmenus {
+
+namespace {
+
+// "CORNER PARTY" with each letter in a seat colour, over a soft drop shadow.
+void MakeTitle(Transform* root) {
+    RectTransform* title = uistyle::MakeRect("Title", root, {0.5f, 1}, {0, -265}, {1400, 180});
+    std::string colored, plain = "CORNER PARTY";
+    const char* hex[4] = {"#FF5A4E", "#3FA2FF", "#35D08A", "#FFC43D"};
+    int seat = 0;
+    for (char ch : plain) {
+        if (ch == ' ') {
+            colored += ' ';
+            continue;
+        }
+        colored += std::string("<color=") + hex[seat++ % 4] + ">" + ch + "</color>";
+    }
+    Text* shadow = uistyle::MakeLabel("Shadow", title, "", 150, {0.08f, 0.05f, 0.2f, 0.45f});
+    shadow->setText(plain);
+    shadow->rectTransform()->setOffsetMin({0, -10});
+    shadow->rectTransform()->setOffsetMax({0, -10});
+    Text* text = uistyle::MakeLabel("Text", title, "", 150, uistyle::WHITE);
+    text->setSupportRichText(true);
+    text->setText(colored);
+    // The title breathes gently while the menu is up.
+    engine::tween::Scale(title, 1.04f, 1.3f)
+        .SetEase(engine::tween::Ease::InOutSine)
+        .SetLoops(-1, engine::tween::LoopType::Yoyo)
+        .SetUpdate(true)
+        .SetTarget(title->gameObject());
+}
+
+}  // namespace
+
+MenuTemplate MainMenuPrefab() {
+    return uistyle::MenuPrefab<MainMenu>("MainMenu", [](MainMenu* m, Transform* root) {
+        MakeTitle(root);
+
+        // The party button: the game's main way in, with a dot per seat.
+        Button* party =
+            uistyle::MakeButton("Players234GameBtn", root, "strParty", uistyle::ORANGE, {0.5f, 0.5f}, {0, -30}, {680, 240}, 96);
+        uistyle::Round(party, 0.22f);
+        Transform* face = uistyle::Face(party)->transform();
+        if (Text* label = uistyle::ButtonText(party)) {
+            label->rectTransform()->setOffsetMin({20, 104});
+            label->rectTransform()->setOffsetMax({-20, -12});
+            label->setResizeTextForBestFit(true);
+            label->resizeTextMinSize = 48;
+            label->resizeTextMaxSize = 96;
+        }
+        Text* sub = uistyle::MakeLabel("PlayersText", face, "strPlayers234", 36, uistyle::WithAlpha(uistyle::WHITE, 0.92f));
+        sub->rectTransform()->setOffsetMin({20, 62});
+        sub->rectTransform()->setOffsetMax({-20, -128});
+        for (int i = 0; i < 4; ++i) {
+            Image* dot = uistyle::MakePanel("Seat" + std::to_string(i + 1), face, uistyle::SEATS[i], {0.5f, 0},
+                                            {-78.0f + 52.0f * static_cast<float>(i), 34}, {36, 36}, 4.0f);
+            uistyle::Round(dot, 0.5f);
+            dot->raycastTarget = false;
+        }
+        m->_players234GameBtn = party;
+
+        m->_player1GameBtn =
+            uistyle::MakeButton("Player1GameBtn", root, "strOnePlayer", uistyle::PURPLE, {0.5f, 0.5f}, {0, -265}, {500, 124}, 50);
+        uistyle::Round(m->_player1GameBtn, 0.3f);
+        if (Text* label = uistyle::ButtonText(m->_player1GameBtn)) label->rectTransform()->setOffsetMin({70, 0});
+        uistyle::MakeIcon("Icon", uistyle::Face(m->_player1GameBtn)->transform(), menuicons::Person(), {0, 0.5f}, {70, 0}, {64, 64});
+
+        m->_skinsBtn = uistyle::MakeIconButton("SkinsBtn", root, "strSkins", menuicons::Shirt(), uistyle::SEATS[1], {0, 0}, {150, 125});
+        m->_shopBtn = uistyle::MakeIconButton("ShopBtn", root, "strShop", menuicons::Bag(), uistyle::SEATS[2], {1, 0}, {-360, 125});
+        m->_settingsBtn = uistyle::MakeIconButton("SettingsBtn", root, "strSettings", menuicons::Gear(), uistyle::PURPLE, {1, 0}, {-150, 125});
+    });
+}
+
+}  // namespace mainmenus

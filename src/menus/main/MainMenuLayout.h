@@ -1,0 +1,9 @@
+#pragma once
+// The main menu's layout: the title, the party and one-player buttons, the corner buttons.
+#include "menus/core/MenusData.h"
+
+namespace mainmenus {
+
+MenuTemplate MainMenuPrefab();
+
+}  // namespace mainmenus

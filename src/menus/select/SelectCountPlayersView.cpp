@@ -1,0 +1,83 @@
+#include "menus/select/SelectCountPlayersView.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "framework/progress/Constants.h"
+#include "framework/progress/UserDataController.h"
+#include "menus/core/MenusController.h"
+#include "menus/main/LaterMenus.h"
+#include "party/data/PlayersData.h"
+
+namespace {
+
+void SetTextsAlpha(engine::Component* root, float alpha) {
+    if (!root) return;
+    for (engine::ui::Text* t : root->GetComponentsInChildren<engine::ui::Text>(true)) {
+        engine::Color c = t->color();
+        c.a = alpha;
+        t->setColor(c);
+    }
+}
+
+}  // namespace
+
+void SelectCountPlayersView::Start() {
+    for (std::size_t i = 0; i < _playersButtons.size(); ++i) {
+        if (!_playersButtons[i]) continue;
+        const int count = static_cast<int>(i) + 1;
+        _playersButtons[i]->onClick.Add([this, count] { SetPlayersCount(count); });
+    }
+    if (_useBotsToggle) _useBotsToggle->onValueChanged.Add({this, &SelectCountPlayersView::OnUseBotsChanged});
+    if (_settingsBtn) {
+        _settingsBtn->onClick.Add([] {
+            if (auto* c = MenusController::Instance())
+                c->Show<SkinsMenu>({{"FromMenu", std::string("SelectMiniGameMenu1")}});
+        });
+    }
+    if (const PlayersData* players = UserDataController::Instance().PlayersData()) {
+        for (std::size_t i = 0; i < _playersNamesTexts.size() && i < players->Players.size(); ++i)
+            if (_playersNamesTexts[i]) _playersNamesTexts[i]->setText(players->Players[i].Name);
+    }
+    RefreshView();
+}
+
+void SelectCountPlayersView::OnUseBotsChanged(bool value) {
+    UserDataController::Instance().SetResource(Constants::RES_USE_BOTS, value);
+    RefreshView();
+}
+
+void SelectCountPlayersView::SetPlayersCount(int count) {
+    UserDataController::Instance().SetResource(Constants::RES_USERS_COUNT, count);
+    RefreshView();
+}
+
+void SelectCountPlayersView::RefreshView() {
+    const int n = UserDataController::Instance().GetResourceValue(Constants::RES_USERS_COUNT);
+    for (std::size_t i = 0; i < _playersButtons.size(); ++i) {
+        engine::ui::Button* button = _playersButtons[i];
+        if (!button) continue;
+        if (auto* image = button->GetComponent<engine::ui::Image>())
+            image->setColor(static_cast<int>(i) + 1 == n ? _selectedColor : engine::Color::white());
+    }
+    if (!_playersButtons.empty() && _playersButtons[0]) {
+        _playersButtons[0]->setInteractable(false);
+        SetTextsAlpha(_playersButtons[0], 0.5f);
+    }
+    if (_useBotsToggle) {
+        _useBotsToggle->setInteractable(false);
+        _useBotsToggle->setIsOn(false);
+    }
+    // The switch shows bots off; a saved "on" from before (the switch was already off, so its
+    // listener did not run) would still fill the empty seats with bots.
+    auto& user = UserDataController::Instance();
+    if (user.GetResourceValue(Constants::RES_USE_BOTS) != 0) user.SetResource(Constants::RES_USE_BOTS, 0);
+    if (n == 1) {
+        SetPlayersCount(2);
+        return;
+    }
+    if (_useBotsToggle) SetTextsAlpha(_useBotsToggle, _useBotsToggle->interactable() ? 1.0f : 0.5f);
+}

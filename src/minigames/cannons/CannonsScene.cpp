@@ -1,0 +1,178 @@
+// The cannons arena: a round sand floor with a low rim wall, a target painted at the centre, the
+// cannons' ring at radius 10, four spawn points around the centre and the seats' blocks.
+#include <cmath>
+#include <string>
+
+#include "minigames/cannons/CannonsContent.h"
+#include "shared/party/SeatControls.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "framework/scenes/SceneParams.h"
+#include "minigames/cannons/CannonsMiniGame.h"
+#include "minigames/cannons/CannonsSpawner.h"
+#include "party/PlayersSpawner.h"
+#include "shared/scenes/SceneKit.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFloorRadius = 13.0f;
+constexpr float kWallRadius = 12.6f;  // inner face a little inside the floor's edge
+constexpr int kWallSegments = 32;
+constexpr float kWallHeight = 1.0f;
+constexpr float kWallThickness = 0.8f;
+constexpr float kCannonRadius = 10.0f;
+constexpr float kSpawnOffset = 3.0f;
+
+using scenekit::Hex;
+
+using scenekit::Visual;
+
+void BuildLook() {
+    RenderSettings::ambientSkyColor = Hex("#C9D8F5");
+    RenderSettings::ambientGroundColor = Hex("#B59A7A");
+    RenderSettings::ambientIntensity = 0.45f;
+    RenderSettings::fog = false;
+    RenderSettings::shadowDistance = 45.0f;
+
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->setTag("MainCamera");
+    // South of the arena looking north, so the stick's up walks away from the near seats.
+    cam->transform()->setPosition({0, 20.5f, -17.0f});
+    cam->transform()->LookAt(Vector3(0, 0, -1.6f));
+    auto* camera = cam->AddComponent<Camera>();
+    camera->fieldOfView = 47.0f;
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Hex("#8FD0F2");
+
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->setEulerAngles({58, -35, 0});
+    auto* light = sun->AddComponent<Light>();
+    light->intensity = 1.05f;
+    light->color = Hex("#FFF4E0");
+    light->shadowStrength = 0.45f;
+}
+
+void BuildArena() {
+    GameObject* arena = GameObject::Create("Arena");
+    const int ground = LayerMask::NameToLayer("Ground");
+
+    // The grass around the arena and the arena's floor.
+    Visual("Grass", arena->transform(), Mesh::Plane(120, 120), Hex("#7CC46A"), {0, -0.3f, 0}, false);
+    GameObject* floor = Visual("Floor", arena->transform(), Mesh::Cylinder(kFloorRadius + 0.6f, 0.6f, 64), Hex("#C98F5E"),
+                               {0, -0.3f, 0}, false);
+    Visual("Sand", floor->transform(), Mesh::Cylinder(kFloorRadius, 0.02f, 64), Hex("#F0C987"), {0, 0.3f, 0}, false);
+    // Painted target at the centre, where every ball passes.
+    const struct { float r; const char* c; } rings[] = {
+        {kCannonRadius + 0.9f, "#E2B06E"}, {kCannonRadius - 0.9f, "#F0C987"}, {3.6f, "#FF8A6E"},
+        {2.7f, "#FFF1D6"},                 {1.8f, "#FF8A6E"},                 {0.9f, "#FFF1D6"},
+    };
+    float y = 0.012f;
+    for (const auto& ring : rings) {
+        Visual("Ring", arena->transform(), Mesh::Cylinder(ring.r, 0.004f, 64), Hex(ring.c), {0, y, 0}, false);
+        y += 0.004f;
+    }
+    auto* floorBox = floor->AddComponent<BoxCollider>();
+    floorBox->setSize({40, 1, 40});
+    floorBox->setCenter({0, -0.2f, 0});
+    floor->setLayer(ground);
+
+    // Low rim wall: short rounded blocks around the circle, one mesh to draw, one box each to hit.
+    GameObject* wall = GameObject::Create("Wall", arena->transform());
+    wall->setLayer(ground);
+    const float step = 360.0f / kWallSegments;
+    const float length = 2.0f * (kWallRadius + kWallThickness * 0.5f) * std::tan(step * 0.5f * Mathf::Deg2Rad) + 0.05f;
+    auto block = Mesh::RoundedBox({length, kWallHeight, kWallThickness}, 0.18f);
+    auto cap = Mesh::RoundedBox({length * 0.98f, 0.16f, kWallThickness + 0.12f}, 0.07f);
+    std::vector<Mesh::Part> blocks, caps;
+    for (int i = 0; i < kWallSegments; ++i) {
+        const float a = step * static_cast<float>(i);
+        const float rad = a * Mathf::Deg2Rad;
+        const float rc = kWallRadius + kWallThickness * 0.5f;
+        const Vector3 pos(std::cos(rad) * rc, kWallHeight * 0.5f, std::sin(rad) * rc);
+        // Faces the centre: the block's long side runs along the circle.
+        const Quaternion rot = Quaternion::Euler(0, 90.0f - a, 0);
+        blocks.push_back({block, Matrix4x4::TRS(pos, rot, Vector3::one())});
+        caps.push_back({cap, Matrix4x4::TRS(pos + Vector3(0, kWallHeight * 0.5f, 0), rot, Vector3::one())});
+        GameObject* seg = GameObject::Create("Segment" + std::to_string(i), wall->transform());
+        seg->setLayer(ground);
+        seg->transform()->setPosition(pos);
+        seg->transform()->setRotation(rot);
+        seg->AddComponent<BoxCollider>()->setSize({length, kWallHeight, kWallThickness});
+    }
+    GameObject* wallMesh = GameObject::Create("WallMesh", wall->transform());
+    wallMesh->AddComponent<MeshFilter>(Mesh::Combine(blocks, false));
+    wallMesh->AddComponent<MeshRenderer>(Material::Create(Hex("#7B61FF")));
+    GameObject* capMesh = GameObject::Create("WallCap", wall->transform());
+    capMesh->AddComponent<MeshFilter>(Mesh::Combine(caps, false));
+    capMesh->AddComponent<MeshRenderer>(Material::Create(Hex("#A996FF")));
+}
+
+// Round bushes on the grass beside the arena, where the seat blocks leave the view open.
+void BuildBushes() {
+    GameObject* bushes = GameObject::Create("Bushes");
+    auto leaf = Mesh::Sphere(1.0f, 16, 10);
+    const Color greens[3] = {Hex("#4FAE5A"), Hex("#5DBE63"), Hex("#6FCB6B")};
+    const struct { float x, z, s; } spots[] = {
+        {-16.5f, -3.5f, 1.0f}, {-17.5f, 1.0f, 1.3f}, {-16.0f, 5.5f, 0.9f}, {-19.5f, 7.5f, 1.2f},
+        {16.5f, -2.5f, 1.1f},  {17.8f, 2.5f, 1.3f},  {16.2f, 6.5f, 0.9f},  {19.0f, -6.0f, 1.0f},
+        {-6.0f, 16.5f, 1.2f},  {0.5f, 17.5f, 1.4f},  {6.5f, 16.8f, 1.1f},
+    };
+    int n = 0;
+    for (const auto& s : spots) {
+        GameObject* bush = GameObject::Create("Bush" + std::to_string(++n), bushes->transform());
+        bush->transform()->setPosition({s.x, -0.3f, s.z});
+        const Vector3 puffs[3] = {{0, 0.55f, 0}, {0.7f, 0.4f, 0.2f}, {-0.6f, 0.35f, -0.1f}};
+        const float sizes[3] = {0.9f, 0.65f, 0.6f};
+        for (int i = 0; i < 3; ++i) {
+            GameObject* puff = Visual("Puff", bush->transform(), leaf, greens[(n + i) % 3], puffs[i] * s.s, true);
+            puff->transform()->setLocalScale(Vector3::one() * (sizes[i] * s.s));
+        }
+    }
+}
+
+void BuildMatch() {
+    GameObject* root = GameObject::Create("CannonsMiniGame");
+    root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
+
+    GameObject* spawnerGo = GameObject::Create("PlayersSpawner", root->transform());
+    auto* players = spawnerGo->AddComponent<PlayersSpawner>();
+    // Seats 1..4 by their corners: near left, near right, far right, far left.
+    const Vector3 points[4] = {{-kSpawnOffset, 0, -kSpawnOffset}, {kSpawnOffset, 0, -kSpawnOffset},
+                               {kSpawnOffset, 0, kSpawnOffset}, {-kSpawnOffset, 0, kSpawnOffset}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* p = GameObject::Create("Spawn" + std::to_string(i + 1), spawnerGo->transform());
+        p->transform()->setPosition(points[i]);
+        players->_playersSpawners.push_back(p->transform());
+    }
+
+    GameObject* cannonsGo = GameObject::Create("CannonsSpawner", root->transform());
+    auto* cannons = cannonsGo->AddComponent<MiniGame::Cannons::CannonsSpawner>();
+    cannons->_radius = kCannonRadius;
+    cannons->_cannonPrefab = content::cannons::CannonTemplate();
+
+    auto* game = root->AddComponent<MiniGame::Cannons::CannonsMiniGame>();
+    game->_cannonsSpawner = cannons;
+    game->_playerAnimator = nullptr;  // each figure keeps its own controller
+}
+
+}  // namespace
+
+void BuildCannonsScene(Scene&) {
+    BuildLook();
+    BuildArena();
+    BuildBushes();
+    BuildMatch();
+    content::party::SeatControlsTemplate().Instantiate();
+}

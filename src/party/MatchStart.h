@@ -1,0 +1,12 @@
+#pragma once
+// Starting a match, written once: the mini-game list, --play and the results' replay all come
+// here. It owns the in-game menus' scene name.
+class MiniGameData;
+
+// The scene of the in-game menus, loaded beside every mini-game's own scene.
+inline constexpr const char* MENU_IN_GAME_SCENE_NAME = "MenuInGame";
+
+// Saves seats (1..4) as the player count, then loads record's scene beside the in-game menus with
+// the record as their "MiniGameData". False, logged, when the record names no scene or the count
+// is out of range; a scene missing from the build is the loader's to refuse.
+bool StartMatch(const MiniGameData& record, int seats);
