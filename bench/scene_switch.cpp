@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "app/scenes/BuildScenes.h"
-#include "app/scenes/MiniGameScenes.h"
+#include "minigames/MiniGameModule.h"
 #include "engine/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/physics/PhysicsServer.h"
@@ -111,13 +111,13 @@ Target Boot() {
     engine::ui::UIServer::Install();
     engine::PhysicsServer::Install();
     RegisterBuildScenes();
-    RegisterMiniGameScenes();
+    RegisterMiniGameModules();
     SceneManager::AddToBuild("Loader", BuildInstantLoader);
     SceneManager::AddToBuild("StandInArena", BuildStandInArena);
 
     Target t;
-    if (!MiniGameScenes().empty()) {
-        t.scene = MiniGameScenes().front().sceneName;
+    if (!MiniGameModules().empty()) {
+        t.scene = MiniGameModules().front().name;
     } else {
         t.scene = "EmptyArena";
         SceneManager::AddToBuild(t.scene, [](engine::Scene&) {

@@ -4,7 +4,7 @@
 
 #include "app/scenes/AppDataInit.h"
 #include "app/scenes/BuildScenes.h"
-#include "app/scenes/MiniGameScenes.h"
+#include "minigames/MiniGameModule.h"
 #include "engine/core/Scene.h"
 #include "framework/progress/Constants.h"
 #include "framework/progress/UserDataController.h"
@@ -16,12 +16,6 @@
 namespace cornerparty {
 
 namespace {
-
-bool HasMiniGameScene(const std::string& sceneName) {
-    for (const auto& e : MiniGameScenes())
-        if (sceneName == e.sceneName) return true;
-    return false;
-}
 
 template <class T>
 std::string Joined(const std::vector<T>& items) {
@@ -66,7 +60,7 @@ bool MatchLauncher::Prepare(const std::string& name, int players, std::string& e
         error = "mini-game '" + name + "' is not available";
         return false;
     }
-    if (game->SceneName.empty() || !HasMiniGameScene(game->SceneName)) {
+    if (game->SceneName.empty() || !FindMiniGameModule(game->SceneName)) {
         error = "mini-game '" + name + "' has no scene in this build" +
                 (game->SceneName.empty() ? std::string() : " ('" + game->SceneName + "')");
         return false;

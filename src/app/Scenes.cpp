@@ -1,13 +1,17 @@
 #include "app/Scenes.h"
 
+#include "app/scenes/AppDataInit.h"
 #include "app/scenes/BuildScenes.h"
-#include "app/scenes/MiniGameScenes.h"
+#include "minigames/MiniGameModule.h"
+#include "party/data/MiniGameData.h"
 
 namespace cornerparty {
 
 void RegisterScenes() {
     RegisterBuildScenes();
-    RegisterMiniGameScenes();
+    RegisterMiniGameModules();
+    // A listed game no module builds, or a module no record names, is logged at every start.
+    if (const MiniGamesData* catalogue = PackagedCatalogues().miniGames) VerifyCatalogue(*catalogue);
 }
 
 }  // namespace cornerparty

@@ -13,6 +13,7 @@
 #include "party/MatchStart.h"
 #include "party/Player.h"
 #include "party/PlayersSpawner.h"
+#include "party/controls/Autoplay.h"
 #include "party/controls/AutoplayBrain.h"
 #include "party/controls/BaseUserControl.h"
 #include "party/controls/UserControl.h"
@@ -63,7 +64,7 @@ void BaseMiniGame::OnDestroy() {
 
 void BaseMiniGame::TestGuard() {
     if (_isStartInit) return;
-    if (MatchServices::LoadScene) MatchServices::LoadScene("Main");
+    if (MatchServices::LoadScene) MatchServices::LoadScene(MAIN_SCENE_NAME);
     else Log::E("BaseMiniGame.TestGuard", "no scene loader");
 }
 
@@ -154,7 +155,10 @@ void BaseMiniGame::FinishInit() {
     }
 }
 
-std::unique_ptr<AutoplayBrain> BaseMiniGame::CreateAutoplayBrain(const std::string&) { return nullptr; }
+std::unique_ptr<AutoplayBrain> BaseMiniGame::CreateAutoplayBrain(const std::string& playerId) {
+    const auto it = Autoplay::brains.find(_miniGameData ? _miniGameData->Name : std::string());
+    return it != Autoplay::brains.end() && it->second ? it->second(*this, playerId) : nullptr;
+}
 
 Player* BaseMiniGame::GetPlayer(std::string_view id) const {
     return _endGameChecker ? _endGameChecker->GetPlayer(id) : nullptr;

@@ -44,8 +44,8 @@ public:
     virtual void InitPlayer(Player* player) = 0;
     virtual void StartGame();
     virtual void EndGame();
-    // Autoplay for one seat that knows this game's rules; none (the default) leaves the seat to
-    // random input.
+    // Autoplay for one seat that knows this game's rules. The default asks the factory the game's
+    // module installed (Autoplay::brains); none leaves the seat to random input.
     virtual std::unique_ptr<AutoplayBrain> CreateAutoplayBrain(const std::string& playerId);
 
     void Pause();

@@ -3,6 +3,8 @@
 // here. It owns the in-game menus' scene name.
 class MiniGameData;
 
+// The menu scene a match goes back to.
+inline constexpr const char* MAIN_SCENE_NAME = "Main";
 // The scene of the in-game menus, loaded beside every mini-game's own scene.
 inline constexpr const char* MENU_IN_GAME_SCENE_NAME = "MenuInGame";
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scenes/MiniGameScenes.h"
+#include "minigames/MiniGameModule.h"
 #include "shared/scenes/SceneKit.h"
 #include "engine/render/ImageData.h"
 #include "party/data/MiniGameData.h"
@@ -72,11 +72,7 @@ protected:
     fs::path dir_;
 };
 
-bool HasScene(const std::string& sceneName) {
-    for (const auto& e : MiniGameScenes())
-        if (sceneName == e.sceneName) return true;
-    return false;
-}
+bool HasScene(const std::string& sceneName) { return FindMiniGameModule(sceneName) != nullptr; }
 
 }  // namespace
 

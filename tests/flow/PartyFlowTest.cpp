@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/scenes/MiniGameScenes.h"
+#include "minigames/MiniGameModule.h"
 #include "framework/boot/BaseGameConfig.h"
 #include "party/data/MiniGameData.h"
 
@@ -199,8 +199,7 @@ TEST_F(PartyFlow, AGameWithoutASceneInThisBuildLeavesThePlayersInTheList) {
     // Listed and available, but not built yet: the tap must not fade into a black screen.
     std::string missing;
     for (const MiniGameData& g : MiniGamesData::Load().MiniGames) {
-        bool built = false;
-        for (const auto& e : MiniGameScenes()) built = built || g.SceneName == e.sceneName;
+        const bool built = FindMiniGameModule(g.SceneName) != nullptr;
         if (g.IsAvailable && g.ForPlayer234 && !built) { missing = g.Name; break; }
     }
     if (missing.empty()) GTEST_SKIP() << "every available mini-game has its scene";

@@ -2,7 +2,7 @@
 // the results come up with the players in place order, and the menu button pays the reward
 // once on the way back to the main menu.
 #include "app/scenes/AppDataInit.h"
-#include "app/scenes/MiniGameScenes.h"
+#include "minigames/MiniGameModule.h"
 #include "engine/ui/Selectable.h"
 #include "ingame_Support.h"
 #include "menus/ingame/EndGameMenu.h"
@@ -14,7 +14,7 @@ class RealMatch : public InGameFixture, public ::testing::WithParamInterface<con
 protected:
     void SetUp() override {
         InGameFixture::SetUp();
-        RegisterMiniGameScenes();
+        RegisterMiniGameModules();
     }
     void TearDown() override {
         Autoplay::enabled = false;

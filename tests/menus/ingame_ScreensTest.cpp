@@ -12,7 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIServer.h"
 #include "app/scenes/AppDataInit.h"
-#include "app/scenes/MiniGameScenes.h"
+#include "minigames/MiniGameModule.h"
 #include "ingame_Support.h"
 #include "party/GameplayPlayerData.h"
 #include "menus/ingame/EndGameMenu.h"
@@ -126,7 +126,7 @@ TEST_P(InGameScreens, ExperienceBarAndLevelUp) {
 // The same overlay over a real mini-game's arena, with its seat blocks and match timer.
 TEST_P(InGameScreens, CountdownAndPauseOverCannons) {
     const std::string size = std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second);
-    RegisterMiniGameScenes();
+    RegisterMiniGameModules();
     const MiniGameData* record = PackagedCatalogues().miniGames->Find("Cannons");
     ASSERT_NE(record, nullptr);
     SceneManager::LoadScene(0);

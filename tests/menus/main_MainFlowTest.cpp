@@ -183,13 +183,13 @@ TEST_F(MainFlowTest, TappingACardLoadsItsSceneWithTheInGameMenus) {
 
 TEST_F(MainFlowTest, TournamentPicksAreNumberedInTapOrder) {
     MenusController* c = Select();
-    EXPECT_EQ(Badge("Maze"), "hidden");
+    EXPECT_EQ(Badge("Coins"), "hidden");
     ASSERT_TRUE(Tap("TournamentButtons/EnabledButton"));
     Seconds(0.3f);
     EXPECT_TRUE(TournamentController::Instance().IsEnabled());
     EXPECT_TRUE(FindActive("TournamentButtons/StartButton"));
     EXPECT_FALSE(FindActive("TournamentButtons/EnabledButton"));
-    EXPECT_EQ(Badge("Maze"), "none");
+    EXPECT_EQ(Badge("Coins"), "none");
     EXPECT_EQ(Badge("Snowballs"), "hidden") << "games that cannot be played take no badge";
 
     // Start with nothing picked only explains.
@@ -197,8 +197,8 @@ TEST_F(MainFlowTest, TournamentPicksAreNumberedInTapOrder) {
     EXPECT_TRUE(c->IsShow<FastAlertMenu>());
     Seconds(2.5f);
 
-    for (const char* game : {"Maze", "KnifesHit", "Cannons"}) ASSERT_TRUE(Tap(std::string("Content/") + game));
-    EXPECT_EQ(Badge("Maze"), "1");
+    for (const char* game : {"Coins", "KnifesHit", "Cannons"}) ASSERT_TRUE(Tap(std::string("Content/") + game));
+    EXPECT_EQ(Badge("Coins"), "1");
     EXPECT_EQ(Badge("KnifesHit"), "2");
     EXPECT_EQ(Badge("Cannons"), "3");
     EXPECT_FALSE(scenes::SceneLoader::IsLoading()) << "picking does not start a game";
@@ -211,7 +211,7 @@ TEST_F(MainFlowTest, TournamentPicksAreNumberedInTapOrder) {
     // Cancel switches the mode off; so does coming back to the list.
     ASSERT_TRUE(Tap("TournamentButtons/CancelButton"));
     EXPECT_FALSE(TournamentController::Instance().IsEnabled());
-    EXPECT_EQ(Badge("Maze"), "hidden");
+    EXPECT_EQ(Badge("Coins"), "hidden");
     TournamentController::Instance().EnabledTournament(true);
     c->Show<MainMenu>();
     Seconds(0.4f);

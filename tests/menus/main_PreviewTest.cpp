@@ -5,7 +5,7 @@
 #include <set>
 
 #include "app/previews/MiniGamePreviewRenderer.h"
-#include "app/scenes/MiniGameScenes.h"
+#include "minigames/MiniGameModule.h"
 #include "app/scenes/SceneServices.h"
 #include "shared/skins/SkinsContent.h"
 #include "main_MenuSceneFixture.h"
@@ -33,14 +33,12 @@ TEST_F(MiniGamePreviews, EveryRegisteredSceneRendersItsPicture) {
     std::filesystem::create_directories(dir);
     const MiniGamesData& catalogue = *UserDataController::Instance().MiniGamesData();
     int rendered = 0;
-    for (const MiniGameSceneEntry& entry : MiniGameScenes()) {
-        SCOPED_TRACE(entry.sceneName);
-        const MiniGameData* game = nullptr;
-        for (const MiniGameData& g : catalogue.MiniGames)
-            if (g.SceneName == entry.sceneName) game = &g;
+    for (const MiniGameModule& module : MiniGameModules()) {
+        SCOPED_TRACE(module.name);
+        const MiniGameData* game = catalogue.Find(module.name);
         if (!game) continue;
         RegisterBuildScenes();
-        RegisterMiniGameScenes();
+        RegisterMiniGameModules();
         ImageData picture = mainmenus::RenderMiniGamePreview(*game, PREVIEW_W, PREVIEW_H);
         ASSERT_EQ(picture.width, PREVIEW_W);
         ASSERT_EQ(picture.height, PREVIEW_H);

@@ -52,7 +52,7 @@ TEST_P(MenuScreenshots, EveryScreenOfTheMenuScene) {
 
     ASSERT_TRUE(Tap("TournamentButtons/EnabledButton"));
     Seconds(0.4f);
-    for (const char* game : {"Maze", "KnifesHit", "Cannons"}) Tap(std::string("Content/") + game);
+    for (const char* game : {"Coins", "KnifesHit", "Cannons"}) Tap(std::string("Content/") + game);
     Seconds(0.3f);
     EXPECT_TRUE(SaveShot("select_mini_game_tournament"));
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scenes/MiniGameScenes.h"
+#include "minigames/MiniGameModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "party/Ragdoll.h"
 #include "support/MiniGameMatch.h"
@@ -21,9 +21,8 @@ using namespace engine;
 inline MiniGameData Record(const std::string& name) { return MiniGameMatch::ShippedRecord(name); }
 
 inline void (*SceneBuilder(const std::string& sceneName))(Scene&) {
-    for (const auto& e : MiniGameScenes())
-        if (sceneName == e.sceneName) return e.build;
-    return nullptr;
+    const MiniGameModule* m = FindMiniGameModule(sceneName);
+    return m ? m->buildScene : nullptr;
 }
 
 // Whole matches under the sanitizer are slow: fewer of them there.

@@ -22,6 +22,7 @@
 #include "framework/progress/UserDataController.h"
 #include "framework/scenes/SceneParams.h"
 #include "framework/updater/Updater.h"
+#include "minigames/MiniGameModule.h"
 #include "party/BaseMiniGame.h"
 #include "party/EndGameChecker.h"
 #include "party/GameplayPlayerData.h"
@@ -114,6 +115,17 @@ protected:
         EXPECT_TRUE(game->IsFinishInit());
         base_ = game;
         return game;
+    }
+
+    // The same from the game's module (src/minigames/MiniGameList.h): its scene and autoplay brain.
+    template <class Game>
+    Game* Open(const std::string& module, int players, const MiniGameData& record,
+               const std::function<void(Game*)>& prepare = {}) {
+        const MiniGameModule* m = FindMiniGameModule(module);
+        EXPECT_NE(m, nullptr) << "no module " << module;
+        if (!m) return nullptr;
+        if (m->autoplayBrain) Autoplay::brains[m->name] = m->autoplayBrain;
+        return Open<Game>(m->name.c_str(), m->buildScene, players, record, prepare);
     }
 
     static void Run(int frames) { engine::Engine::Get().RunFrames(frames, kDt); }

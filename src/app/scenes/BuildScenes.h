@@ -8,7 +8,6 @@ class Scene;
 }
 
 inline constexpr const char* START_SCENE_NAME = "Start";
-inline constexpr const char* MAIN_SCENE_NAME = "Main";
 
 // Clears the build list and registers the four fixed scenes.
 void RegisterBuildScenes();

@@ -19,6 +19,7 @@
 #include "framework/tween/TweenCoroutine.h"
 #include "menus/ingame/EndGameScores.h"
 #include "menus/resources/CoinsMenu.h"
+#include "party/MatchStart.h"
 #include "party/MatchServices.h"
 #include "party/Player.h"
 #include "party/data/PlayersData.h"
@@ -161,6 +162,6 @@ void EndGameMenu::PayOut() {
 }
 
 void EndGameMenu::LoadMain() {
-    if (MatchServices::LoadScene) MatchServices::LoadScene("Main");
+    if (MatchServices::LoadScene) MatchServices::LoadScene(MAIN_SCENE_NAME);
     else Log::E("EndGameMenu.LoadMain", "no scene loader");
 }

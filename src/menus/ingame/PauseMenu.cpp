@@ -3,6 +3,7 @@
 #include "framework/analytics/TrackersController.h"
 #include "framework/services/ads/ServiceAds.h"
 #include "menus/ingame/GameMenu.h"
+#include "party/MatchStart.h"
 #include "party/BaseMiniGame.h"
 #include "party/MatchServices.h"
 
@@ -32,7 +33,7 @@ void PauseMenu::ClickReplay() {
 }
 
 void PauseMenu::ClickMenu() {
-    if (MatchServices::LoadScene) MatchServices::LoadScene("Main");
+    if (MatchServices::LoadScene) MatchServices::LoadScene(MAIN_SCENE_NAME);
     else Log::E("PauseMenu.ClickMenu", "no scene loader");
     if (BaseMiniGame* game = BaseMiniGame::Instance()) game->Unpause();
     TrackersController::LeaveMiniGame();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "minigames/cannons/CannonsContent.h"
-#include "shared/party/SeatControls.h"
+#include "shared/party/MatchScaffold.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Mathf.h"
@@ -17,10 +17,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "framework/scenes/SceneParams.h"
+#include "minigames/MiniGameModule.h"
 #include "minigames/cannons/CannonsMiniGame.h"
 #include "minigames/cannons/CannonsSpawner.h"
-#include "party/PlayersSpawner.h"
 #include "shared/scenes/SceneKit.h"
 
 using namespace engine;
@@ -143,19 +142,11 @@ void BuildBushes() {
 }
 
 void BuildMatch() {
-    GameObject* root = GameObject::Create("CannonsMiniGame");
-    root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
-
-    GameObject* spawnerGo = GameObject::Create("PlayersSpawner", root->transform());
-    auto* players = spawnerGo->AddComponent<PlayersSpawner>();
     // Seats 1..4 by their corners: near left, near right, far right, far left.
-    const Vector3 points[4] = {{-kSpawnOffset, 0, -kSpawnOffset}, {kSpawnOffset, 0, -kSpawnOffset},
-                               {kSpawnOffset, 0, kSpawnOffset}, {-kSpawnOffset, 0, kSpawnOffset}};
-    for (int i = 0; i < 4; ++i) {
-        GameObject* p = GameObject::Create("Spawn" + std::to_string(i + 1), spawnerGo->transform());
-        p->transform()->setPosition(points[i]);
-        players->_playersSpawners.push_back(p->transform());
-    }
+    GameObject* root = content::party::BuildMatchScaffold(
+                           "CannonsMiniGame", {{-kSpawnOffset, 0, -kSpawnOffset}, {kSpawnOffset, 0, -kSpawnOffset},
+                                               {kSpawnOffset, 0, kSpawnOffset}, {-kSpawnOffset, 0, kSpawnOffset}})
+                           .root;
 
     GameObject* cannonsGo = GameObject::Create("CannonsSpawner", root->transform());
     auto* cannons = cannonsGo->AddComponent<MiniGame::Cannons::CannonsSpawner>();
@@ -174,5 +165,12 @@ void BuildCannonsScene(Scene&) {
     BuildArena();
     BuildBushes();
     BuildMatch();
-    content::party::SeatControlsTemplate().Instantiate();
+}
+
+MiniGameModule CannonsModule() {
+    return {.name = "Cannons",
+            .buildScene = &BuildCannonsScene,
+            .controlType = UserControlType::JOYSTICK,
+            .spawnPoints = 4,
+            .autoplayBrain = {}};
 }

@@ -7,6 +7,7 @@
 #include "shared/party/SeatControls.h"
 #include "shared/scenes/SceneKit.h"
 #include "engine/core/GameObject.h"
+#include "minigames/MiniGameModule.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "framework/scenes/SceneParams.h"
@@ -56,4 +57,13 @@ void BuildChangeColorScene(Scene&) {
     content::party::BuildArenaShell();
     MiniGame::ChangeColor::BuildMatch();
     content::party::SeatControlsTemplate().Instantiate();
+}
+
+// The game overrides CreateAutoplayBrain itself: its brains need the game's own pieces.
+MiniGameModule ChangeColorModule() {
+    return {.name = "ChangeColor",
+            .buildScene = &BuildChangeColorScene,
+            .controlType = UserControlType::JOYSTICK,
+            .spawnPoints = 4,
+            .autoplayBrain = {}};
 }

@@ -1,5 +1,6 @@
 // The roulette arena: the plain party arena with the roulette's plinth at the centre, the prize on
 // show floating above it, and the four seats' stands between the figures and the roulette.
+#include "minigames/MiniGameModule.h"
 #include "minigames/coins/CoinsScene.h"
 
 #include <cmath>
@@ -258,3 +259,11 @@ void BuildCoinsScene(Scene&) {
 }
 
 }  // namespace MiniGame::Coins
+
+MiniGameModule CoinsModule() {
+    return {.name = "Coins",
+            .buildScene = &MiniGame::Coins::BuildCoinsScene,
+            .controlType = UserControlType::TAP_BUTTON,
+            .spawnPoints = 4,
+            .autoplayBrain = {}};
+}

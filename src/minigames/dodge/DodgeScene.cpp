@@ -9,6 +9,7 @@
 #include "shared/party/WidthFitCamera.h"
 #include "shared/scenes/SceneKit.h"
 #include "engine/core/GameObject.h"
+#include "minigames/MiniGameModule.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/physics/Collider.h"
@@ -123,4 +124,13 @@ void BuildDodgeScene(Scene&) {
     MiniGame::Dodge::BuildArena();
     MiniGame::Dodge::BuildMatch();
     content::party::SeatControlsTemplate().Instantiate();
+}
+
+// The game overrides CreateAutoplayBrain itself: its brains need the game's own pieces.
+MiniGameModule DodgeModule() {
+    return {.name = "Dodge",
+            .buildScene = &BuildDodgeScene,
+            .controlType = UserControlType::TAP_BUTTON,
+            .spawnPoints = 4,
+            .autoplayBrain = {}};
 }

@@ -1,4 +1,5 @@
 // The spikes floor: a square of hinged tiles floating over a pit of spikes under an open sky.
+#include "minigames/MiniGameModule.h"
 #include "minigames/dontfall/DontFallScene.h"
 
 #include <memory>
@@ -205,3 +206,11 @@ void BuildDontFallScene(Scene&) {
 }
 
 }  // namespace MiniGame::DontFall
+
+MiniGameModule DontFallModule() {
+    return {.name = "DontFall",
+            .buildScene = &MiniGame::DontFall::BuildDontFallScene,
+            .controlType = UserControlType::JOYSTICK,
+            .spawnPoints = 4,
+            .autoplayBrain = {}};
+}

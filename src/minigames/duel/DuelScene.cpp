@@ -8,6 +8,7 @@
 #include "shared/party/WidthFitCamera.h"
 #include "shared/scenes/SceneKit.h"
 #include "engine/core/GameObject.h"
+#include "minigames/MiniGameModule.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -114,4 +115,13 @@ void BuildDuelScene(Scene&) {
     MiniGame::Duel::BuildPool();
     MiniGame::Duel::BuildMatch();
     content::party::SeatControlsTemplate().Instantiate();
+}
+
+// The game overrides CreateAutoplayBrain itself: its brains need the game's own pieces.
+MiniGameModule DuelModule() {
+    return {.name = "Duel",
+            .buildScene = &BuildDuelScene,
+            .controlType = UserControlType::JOYSTICK,
+            .spawnPoints = 4,
+            .autoplayBrain = {}};
 }

@@ -7,6 +7,7 @@
 #include "shared/party/SeatControls.h"
 #include "shared/scenes/SceneKit.h"
 #include "engine/core/GameObject.h"
+#include "minigames/MiniGameModule.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -204,4 +205,13 @@ void BuildFreeFallScene(Scene&) {
     CameraItem* camera = BuildView();
     BuildMatch(camera);
     content::party::SeatControlsTemplate().Instantiate();
+}
+
+// The game overrides CreateAutoplayBrain itself: its brains need the game's own pieces.
+MiniGameModule FreeFallModule() {
+    return {.name = "FreeFall",
+            .buildScene = &BuildFreeFallScene,
+            .controlType = UserControlType::JOYSTICK,
+            .spawnPoints = 4,
+            .autoplayBrain = {}};
 }

@@ -1,10 +1,11 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "minigames/knife/KnifesHitContent.h"
 #include "shared/party/BodyTemplate.h"
-#include "shared/party/SeatControls.h"
+#include "shared/party/MatchScaffold.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -13,9 +14,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "framework/scenes/SceneParams.h"
+#include "minigames/MiniGameModule.h"
 #include "minigames/knife/KnifesHitMiniGame.h"
-#include "party/PlayersSpawner.h"
 #include "shared/scenes/SceneKit.h"
 
 using namespace engine;
@@ -82,20 +82,13 @@ void BuildView() {
     light->shadowStrength = 0.45f;
 }
 
-void BuildMiniGame() {
-    GameObject* root = GameObject::Create("KnifesHit");
-    root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
+void BuildMatch() {
+    std::vector<Vector3> points;
+    for (int i = 0; i < 4; ++i) points.push_back(content::knife::SpawnPoint(i));
+    GameObject* root = content::party::BuildMatchScaffold("KnifesHit", points).root;
     auto* game = root->AddComponent<MiniGame::KnifesHit::KnifesHitMiniGame>();
     game->_knifePrefab = content::knife::KnifeTemplate();
     game->_playerAnimator = content::party::FigureAnimatorController();
-
-    GameObject* spawnerGo = GameObject::Create("PlayersSpawner", root->transform());
-    auto* spawner = spawnerGo->AddComponent<PlayersSpawner>();
-    for (int i = 0; i < 4; ++i) {
-        GameObject* point = GameObject::Create("Spawn_" + std::to_string(i + 1), spawnerGo->transform());
-        point->transform()->setPosition(content::knife::SpawnPoint(i));
-        spawner->_playersSpawners.push_back(point->transform());
-    }
 }
 
 }  // namespace
@@ -104,6 +97,13 @@ void BuildKnifesHitScene(Scene&) {
     BuildView();
     BuildArena();
     content::knife::TargetTemplate().Instantiate(Vector3::zero(), Quaternion::identity());
-    BuildMiniGame();
-    content::party::SeatControlsTemplate().Instantiate();
+    BuildMatch();
+}
+
+MiniGameModule KnifesHitModule() {
+    return {.name = "KnifesHit",
+            .buildScene = &BuildKnifesHitScene,
+            .controlType = UserControlType::TAP_BUTTON,
+            .spawnPoints = 4,
+            .autoplayBrain = {}};
 }

@@ -1,5 +1,6 @@
 // The memory arena: the sample figures stand in the middle; each seat's white figure stands
 // between its body and the middle, on its own small pedestal.
+#include "minigames/MiniGameModule.h"
 #include "minigames/remember/RememberScene.h"
 
 #include <string>
@@ -83,3 +84,11 @@ void BuildRememberScene(Scene&) {
 }
 
 }  // namespace MiniGame::Remember
+
+MiniGameModule RememberModule() {
+    return {.name = "Remember",
+            .buildScene = &MiniGame::Remember::BuildRememberScene,
+            .controlType = UserControlType::TAP_BUTTON,
+            .spawnPoints = 4,
+            .autoplayBrain = {}};
+}

@@ -10,6 +10,7 @@
 #include "shared/party/WidthFitCamera.h"
 #include "shared/scenes/SceneKit.h"
 #include "engine/core/GameObject.h"
+#include "minigames/MiniGameModule.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -142,4 +143,13 @@ void BuildRunnerTapScene(Scene&) {
     MiniGame::RunnerTap::BuildTrack();
     MiniGame::RunnerTap::BuildMatch();
     content::party::SeatControlsTemplate().Instantiate();
+}
+
+// The game overrides CreateAutoplayBrain itself: its brains need the game's own pieces.
+MiniGameModule RunnerTapModule() {
+    return {.name = "RunnerTap",
+            .buildScene = &BuildRunnerTapScene,
+            .controlType = UserControlType::TAP_BUTTON,
+            .spawnPoints = 4,
+            .autoplayBrain = {}};
 }

@@ -7,6 +7,7 @@
 #include "shared/party/SeatControls.h"
 #include "shared/scenes/SceneKit.h"
 #include "engine/core/GameObject.h"
+#include "minigames/MiniGameModule.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -105,4 +106,13 @@ void BuildThrowSnowballScene(Scene&) {
     MiniGame::ThrowSnowball::BuildSnow();
     MiniGame::ThrowSnowball::BuildMatch();
     content::party::SeatControlsTemplate().Instantiate();
+}
+
+// The game overrides CreateAutoplayBrain itself: its brains need the game's own pieces.
+MiniGameModule ThrowSnowballModule() {
+    return {.name = "ThrowSnowball",
+            .buildScene = &BuildThrowSnowballScene,
+            .controlType = UserControlType::JOYSTICK,
+            .spawnPoints = 4,
+            .autoplayBrain = {}};
 }

@@ -15,6 +15,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "party/PlayersSpawner.h"
+#include "shared/party/MatchScaffold.h"
 #include "shared/scenes/SceneKit.h"
 
 using namespace engine;
@@ -124,17 +125,11 @@ void BuildArenaShell() {
     BuildFloor();
 }
 
-PlayersSpawner* BuildArenaSpawner(Transform* parent) {
-    GameObject* go = GameObject::Create("PlayersSpawner", parent);
-    auto* spawner = go->AddComponent<PlayersSpawner>();
-    const Vector3 points[4] = {{-kSpawnOffset, 0, -kSpawnOffset}, {kSpawnOffset, 0, -kSpawnOffset},
-                               {kSpawnOffset, 0, kSpawnOffset}, {-kSpawnOffset, 0, kSpawnOffset}};
-    for (int i = 0; i < 4; ++i) {
-        GameObject* p = GameObject::Create("Spawn" + std::to_string(i + 1), go->transform());
-        p->transform()->setPosition(points[i]);
-        spawner->_playersSpawners.push_back(p->transform());
-    }
-    return spawner;
+std::vector<Vector3> ArenaShellSpawnPoints() {
+    return {{-kSpawnOffset, 0, -kSpawnOffset}, {kSpawnOffset, 0, -kSpawnOffset}, {kSpawnOffset, 0, kSpawnOffset},
+            {-kSpawnOffset, 0, kSpawnOffset}};
 }
+
+PlayersSpawner* BuildArenaSpawner(Transform* parent) { return BuildPlayersSpawner(parent, ArenaShellSpawnPoints()); }
 
 }  // namespace content::party

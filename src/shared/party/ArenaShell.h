@@ -1,6 +1,10 @@
 #pragma once
 // A plain arena for mini-games without props of their own: the three-quarter camera and sun, a
 // pastel floor with a low rim on a grass field, and the four seats' spawn points.
+#include <vector>
+
+#include "engine/math/Vector3.h"
+
 namespace engine {
 class Transform;
 }
@@ -14,6 +18,9 @@ inline constexpr float ARENA_SHELL_HALF_SIZE = 5.5f;
 // Camera "Main Camera" (south of the arena looking north, so a stick's up walks away from the
 // near seats), "Sun", and "Arena" (floor on layer "Ground", rim wall).
 void BuildArenaShell();
+
+// The seats' spawn points by their corners: near left, near right, far right, far left.
+std::vector<engine::Vector3> ArenaShellSpawnPoints();
 
 // "PlayersSpawner" below parent with "Spawn1".."Spawn4" by the seats' corners: near left, near
 // right, far right, far left.
