@@ -149,6 +149,15 @@ TEST_F(SpikesMatch, TheCycleStartsWithTheSceneAndQuickensRoundByRound) {
         last = p;
     }
     EXPECT_EQ(SpikesMiniGame::PaceOfRound(30), SpikesMiniGame::MIN_PACE);
+    // At the quickest pace the holes still stay open long enough to fall through.
+    for (int r = 0; r < 12; ++r) RunSeconds(10.0f * SpikesMiniGame::PaceOfRound(game->Round()));
+    ASSERT_EQ(game->Pace(), SpikesMiniGame::MIN_PACE);
+    int openFrames = 0;
+    for (int f = 0; f < 6 * 60; ++f) {
+        Run(1);
+        if (g->Cell({0, 0})->GetState() == GroundCell::State::Dropped) ++openFrames;
+    }
+    EXPECT_GE(openFrames, static_cast<int>(SpikesMiniGame::MIN_OPEN_SECONDS * 60) - 2);
 }
 
 TEST_F(SpikesMatch, SpawnTilesNeverDrop) {
@@ -203,13 +212,13 @@ TEST_F(SpikesMatch, TheShippedRecordIsAnEliminationWithATimer) {
     ExpectShippedRecord("DontFall", UserControlType::JOYSTICK, PlayersFinishSortedType::Reverse, false);
 }
 
-TEST_F(SpikesMatch, AutoplayMatchesEndWithEverySeatPlacedAndSomeoneFallsInMost) {
+TEST_F(SpikesMatch, AutoplayMatchesEndWithEverySeatPlacedAndMostMatchesOfFourEndByFalls) {
 #if defined(__SANITIZE_ADDRESS__)
     const std::vector<unsigned> seeds = {2};
 #else
     const std::vector<unsigned> seeds = {1, 2, 3, 4, 5, 6};
 #endif
-    int withFalls = 0, fourPlayerMatches = 0;
+    int byFalls = 0, fourPlayerMatches = 0;
     for (int players : {2, 3, 4}) {
         for (unsigned seed : seeds) {
             SCOPED_TRACE(std::to_string(players) + " players, seed " + std::to_string(seed));
@@ -230,12 +239,15 @@ TEST_F(SpikesMatch, AutoplayMatchesEndWithEverySeatPlacedAndSomeoneFallsInMost) 
             EXPECT_LE(took, ShippedRecord("DontFall").Seconds + 1.5f);
             if (players == 4) {
                 ++fourPlayerMatches;
-                if (!fell.empty()) ++withFalls;
+                if (took < ShippedRecord("DontFall").Seconds - 0.5f) ++byFalls;
             }
             TearDown();
         }
     }
-    EXPECT_GE(withFalls * 2, fourPlayerMatches) << "casual players fall now and then";
+    // One seed says little; the sanitizer's run checks only the places.
+    if (seeds.size() > 1) {
+        EXPECT_GE(byFalls * 2, fourPlayerMatches) << "the quickening floor decides most matches of four";
+    }
 }
 
 }  // namespace

@@ -46,22 +46,17 @@ std::shared_ptr<AnimatorController> CellController() {
         drop->SetPositionKeys("Hinge", {{0, {0, 0, 0}}, {0.06f, {0, 0.08f, 0}}, {0.35f, {0, kSunk, 0}}}, CurveInterpolation::Smooth);
         drop->SetEulerKeys("Hinge", {{0, {0, 0, 0}}, {0.35f, {0, 0, kTilt}}}, CurveInterpolation::Smooth);
         drop->setLength(0.35f);
-        auto open = AnimationClip::Create("open");
-        open->SetPositionKeys("Hinge", {{0, {0, kSunk, 0}}});
-        open->SetEulerKeys("Hinge", {{0, {0, 0, kTilt}}});
         // Rises back with a small overshoot.
         auto idle = AnimationClip::Create("idle");
         idle->SetPositionKeys("Hinge", {{0, {0, kSunk, 0}}, {0.3f, {0, 0.06f, 0}}, {0.42f, {0, 0, 0}}}, CurveInterpolation::Smooth);
         idle->SetEulerKeys("Hinge", {{0, {0, 0, kTilt}}, {0.3f, {0, 0, 0}}}, CurveInterpolation::Smooth);
         idle->setLength(0.42f);
-        auto closed = AnimationClip::Create("closed");
-        closed->SetPositionKeys("Hinge", {{0, {0, 0, 0}}});
-        closed->SetEulerKeys("Hinge", {{0, {0, 0, 0}}});
         auto c = std::make_shared<AnimatorController>("GroundCell");
         c->AddTrigger("idle").AddTrigger("drop");
-        c->AddState("closed", closed, true);
+        // Resting states hold the pose the last clip left, so 49 idle tiles cost nothing a frame.
+        c->AddState("closed");
         c->AddState("drop", drop, false);
-        c->AddState("open", open, true);
+        c->AddState("open");
         c->AddState("idle", idle, false);
         c->AddTransition("drop", "open").ExitTime(1.0f);
         c->AddTransition("idle", "closed").ExitTime(1.0f);

@@ -44,13 +44,15 @@ float SpikesMiniGame::PaceOfRound(int round) {
 void SpikesMiniGame::StartCycle() {
     _pace = PaceOfRound(_round);
     ++_round;
+    const float warn = GroundCell::WARN_SECONDS * _pace;
+    const float open = std::max((RESET_AT - ACCEPT_AT) * _pace - warn, MIN_OPEN_SECONDS);
+    const float resetAt = ACCEPT_AT * _pace + warn + open;
     Invoke("AcceptRule", ACCEPT_AT * _pace, [this] { AcceptRule(); });
-    Invoke("ResetRule", RESET_AT * _pace, [this] { ResetRule(); });
-    Invoke("StartCycle", ROUND_SECONDS * _pace, [this] { StartCycle(); });
+    Invoke("ResetRule", resetAt, [this] { ResetRule(); });
+    Invoke("StartCycle", resetAt + (ROUND_SECONDS - RESET_AT) * _pace, [this] { StartCycle(); });
 }
 
 void SpikesMiniGame::AcceptRule() {
-    // Half the wait before the tiles come back is the warning, as at the first pace.
     if (_ground) _ground->AcceptRule(RULE, GroundCell::WARN_SECONDS * _pace);
 }
 

@@ -15,10 +15,12 @@ class SpikesMiniGame : public BaseMiniGame {
 public:
     // The rule the floor is given every round.
     static constexpr int RULE = 3;
-    // Times within one round at full length: warning, tiles back, next round.
+    // One round at full length: the warning at 2 s, the tiles drop at 4 s, come back at 6 s, and
+    // the next round begins at 10 s.
     static constexpr float ACCEPT_AT = 2.0f, RESET_AT = 6.0f, ROUND_SECONDS = 10.0f;
-    // Each round is this much shorter than the one before, down to MIN_PACE of the first.
-    static constexpr float SPEED_UP = 0.82f, MIN_PACE = 0.3f;
+    // Each round is this much shorter than the one before, down to MIN_PACE of the first; the
+    // holes stay open at least MIN_OPEN_SECONDS, long enough for a figure to drop through.
+    static constexpr float SPEED_UP = 0.82f, MIN_PACE = 0.3f, MIN_OPEN_SECONDS = 2.0f;
 
     // Authored.
     Ground* _ground = nullptr;
