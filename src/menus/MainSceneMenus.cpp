@@ -2,8 +2,10 @@
 
 #include "menus/core/CoreMenus.h"
 #include "menus/ingame/InGameMenus.h"
+#include "menus/languages/LanguagesMenuPrefab.h"
 #include "menus/main/MainMenuLayout.h"
 #include "menus/select/SelectMiniGameLayout.h"
+#include "menus/settings/SettingsMenuPrefab.h"
 
 namespace mainmenus {
 
@@ -12,6 +14,7 @@ std::shared_ptr<MenusData> MainMenusData() {
         auto d = std::make_shared<MenusData>();
         d->StartMenu = MainMenuPrefab();
         d->MenusPrefabs = {d->StartMenu, SelectMiniGameMenu234Prefab(), SelectMiniGameMenu1Prefab(),
+                           settingsmenu::SettingsMenuPrefab(), languagesmenu::LanguagesMenuPrefab(),
                            coremenus::FastAlertMenuPrefab(), coremenus::PopupYesNoPrefab()};
         d->LinkMenusPrefabs = {coremenus::CoinsMenuPrefab()};
         ingame::AddMainSceneMenus(*d);

@@ -6,8 +6,8 @@
 
 namespace mainmenus {
 
-// Starts at the main menu; the coin and experience bars as link menus; the alerts and the
-// level-up popup shown over the menus.
+// Starts at the main menu; the settings and language screens; the coin and experience bars as
+// link menus; the alerts and the level-up popup shown over the menus.
 std::shared_ptr<MenusData> MainMenusData();
 
 }  // namespace mainmenus

@@ -13,6 +13,7 @@
 #include "menus/select/SelectMiniGameMenu.h"
 #include "menus/popups/FastAlertMenu.h"
 #include "menus/resources/CoinsMenu.h"
+#include "menus/settings/SettingsMenu.h"
 #include "party/data/MiniGameData.h"
 
 namespace menus_test {
@@ -98,14 +99,22 @@ TEST_F(MainFlowTest, ScreensOfLaterUpdatesAreNotInTheCatalogue) {
     struct Case {
         const char* button;
         const char* menu;
-    } const cases[] = {{"MainMenu/SkinsBtn", "SkinsMenu"}, {"MainMenu/ShopBtn", "ShopMenu"},
-                       {"MainMenu/SettingsBtn", "SettingsMenu"}};
+    } const cases[] = {{"MainMenu/SkinsBtn", "SkinsMenu"}, {"MainMenu/ShopBtn", "ShopMenu"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(Tap(c.button));
         EXPECT_TRUE(ErrorLogged(std::string("not find menu '") + c.menu + "'"));
         EXPECT_TRUE(MenusController::Instance()->IsShow<MainMenu>());
     }
+}
+
+TEST_F(MainFlowTest, SettingsButtonOpensTheSettingsMenu) {
+    Main();
+    Seconds(0.4f);
+    ASSERT_TRUE(Tap("MainMenu/SettingsBtn"));
+    Seconds(0.5f);
+    EXPECT_TRUE(MenusController::Instance()->IsShow<SettingsMenu>());
+    EXPECT_FALSE(MenusController::Instance()->IsShow<MainMenu>());
 }
 
 TEST_F(MainFlowTest, PlayerCountPanelForcesTwoToFourHumans) {

@@ -1,6 +1,6 @@
 #pragma once
-// The menu scene's catalogue (with the settings and language screens) on the test canvas, English
-// texts from the packaged tables, a sound controller and fresh switches.
+// The menu scene's catalogue on the test canvas, English texts from the packaged tables, a sound
+// controller and fresh switches.
 #include "menus/MainSceneMenus.h"
 #include "core_MenusFixture.h"
 #include "engine/audio/AudioServer.h"
@@ -12,8 +12,6 @@
 #include "framework/sound/ServiceSettings.h"
 #include "framework/sound/SoundsController.h"
 #include "menus/core/MenusController.h"
-#include "menus/languages/LanguagesMenuPrefab.h"
-#include "menus/settings/SettingsMenuPrefab.h"
 
 namespace menus_test {
 
@@ -45,9 +43,7 @@ protected:
         sounds = GameObject::Create("SoundsController")->AddComponent<svc::SoundsController>();
         sounds->_soundAssetData = std::make_shared<svc::SoundAssetData>();
         sounds->_soundStateGroup = svc::AudioGroup::MUSIC;
-        auto data = std::make_shared<MenusData>(*mainmenus::MainMenusData());
-        data->MenusPrefabs.push_back(settingsmenu::SettingsMenuPrefab());
-        data->MenusPrefabs.push_back(languagesmenu::LanguagesMenuPrefab());
+        auto data = mainmenus::MainMenusData();
         auto* go = GameObject::Create<RectTransform>("MenusController", root());
         static_cast<RectTransform*>(go->transform())->StretchToParent();
         auto* controller = go->AddComponent<MenusController>();
