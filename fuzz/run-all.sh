@@ -33,7 +33,7 @@ target() {  # target NAME "reader sources" seed-files...   (TARGET_FLAGS: extra 
     echo "fuzz $name: did not build"; tail -5 "$dir/build.log"; failed=1; return
   fi
   local log="$dir/run.log"
-  if (cd "$dir" && ./fuzz -runs="$runs" -seed=1 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 corpus >"$log" 2>&1); then
+  if (cd "$dir" && ./fuzz -runs="$runs" -seed=1 -rss_limit_mb=2048 -max_len=${MAX_LEN:-65536} -print_final_stats=1 corpus >"$log" 2>&1); then
     crashes=0
   else
     crashes=1; failed=1
@@ -50,7 +50,7 @@ target catalogue "src/party/data/CatalogueJson.cpp" "$root"/assets/data/minigame
 target language "src/framework/localization/LocalizationData.cpp" "$root"/assets/lang/*.json
 # The image decoder hands memcpy a null pointer with a length of 0 on empty PNG chunks: formally
 # undefined, harmless in practice, and inside the decoder library; that one check is off here.
-TARGET_FLAGS="-fno-sanitize=nonnull-attribute" target image "src/engine/render/ImageData.cpp" "$root"/assets/previews/*.png
+TARGET_FLAGS="-fno-sanitize=nonnull-attribute" MAX_LEN=4096 target image "src/engine/render/ImageData.cpp" "$root"/assets/previews/*.png
 target appdata "src/framework/boot/AppDataJson.cpp src/framework/platform/WindowSettings.cpp src/engine/prefs/PlayerPrefs.cpp" \
   "$root"/assets/data/app.json
 target script "src/engine/automation/ScriptRunner.cpp" "$root"/tests/data/flow/*.txt

@@ -219,8 +219,16 @@ TEST_F(Executable, AutoplayMatchesReportTheirEndOnceAndQuit) {
         if (g.IsAvailable && HasScene(g.SceneName)) games.push_back(&g);
     if (games.empty()) GTEST_SKIP() << "no mini-game scene in this build yet";
     const std::regex form(R"(match-end game=(\S+) places=(\S+) scores=(\S+) seconds=([0-9]+\.[0-9]+))");
-    for (const MiniGameData* game : games)
+#if defined(__SANITIZE_ADDRESS__)
+    // A sanitized match takes seconds: each game plays one seat count (in turn), the first one twice.
+    const bool everyCount = false;
+#else
+    const bool everyCount = true;
+#endif
+    for (std::size_t turn = 0; turn < games.size(); ++turn)
         for (int players = 2; players <= 4; ++players) {
+            const MiniGameData* game = games[turn];
+            if (!everyCount && players != 2 + static_cast<int>(turn % 3)) continue;
             SCOPED_TRACE(game->Name + " with " + std::to_string(players));
             fs::remove_all(dir_ / "data");
             // The in-game menus' countdown starts the match; the frame limit is far beyond any match,
@@ -245,10 +253,10 @@ TEST_F(Executable, AutoplayMatchesReportTheirEndOnceAndQuit) {
             EXPECT_GT(std::stod(m[4].str()), 0.0);
 
             // The same seed from a fresh record plays the same match.
-            if (players == 4) {
+            if (everyCount ? players == 4 : turn == 0) {
                 fs::remove_all(dir_ / "data");
-                const RunResult again = Start("--headless --autoplay --seed 7 --frames 100000 --players 4 --play " +
-                                              game->Name);
+                const RunResult again = Start("--headless --autoplay --seed 7 --frames 100000 --players " +
+                                              std::to_string(players) + " --play " + game->Name);
                 EXPECT_NE(again.out.find(ends[0] + "\n"), std::string::npos) << again.out;
             }
         }
