@@ -98,7 +98,7 @@ TEST_F(Executable, HeadlessRunShowsTheSplashThenLoadsTheMenu) {
         for (int x = 0; x < splash.width; x += 2) {
             const engine::Color32 p = splash.GetPixel(x, y);
             for (int k = 0; k < 4; ++k) {
-                const engine::Color32 c = engine::Color32::FromColor(scenekit::SEAT_COLORS[k]);
+                const engine::Color32 c = engine::Color32::FromColor(SEAT_COLORS[k]);
                 if (std::abs(int(p.r) - c.r) + std::abs(int(p.g) - c.g) + std::abs(int(p.b) - c.b) < 24) ++seatColoured[k];
             }
         }

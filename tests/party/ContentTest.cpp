@@ -20,6 +20,7 @@
 #include "party/controls/LivesView.h"
 #include "party/controls/UserControl.h"
 #include "party/data/MiniGameData.h"
+#include "party/data/SeatColors.h"
 
 using namespace party_test;
 
@@ -35,6 +36,7 @@ TEST(CatalogueTest, SeatsAreFourDistinctColouredSeatsInOrder) {
         EXPECT_FALSE(p.Name.empty());
         ASSERT_NE(p.Material, nullptr);
         EXPECT_EQ(p.Material->color(), p.Color);
+        EXPECT_EQ(p.Color, SEAT_COLORS[i]) << "the seat's colour is its place's";
         colours.insert(p.Color.ToHexRGBA());
         symbols.insert(p.Symbol);
     }
@@ -43,6 +45,16 @@ TEST(CatalogueTest, SeatsAreFourDistinctColouredSeatsInOrder) {
     EXPECT_TRUE(static_cast<bool>(seats.PlayerPrefab));
     EXPECT_EQ(seats.GetPlayerData("player3"), &seats.Players[2]);
     EXPECT_EQ(seats.GetPlayerData("player5"), nullptr);
+}
+
+TEST(CatalogueTest, ASeatRecordMayNameItsOwnColourAndABadOneKeepsTheSeatColour) {
+    const PlayersData seats = PlayersData::FromJson(R"({"Players": [
+        {"PlayerId": "player1", "Color": "#102030"}, {"PlayerId": "player2", "Color": "teal"}, {"PlayerId": "player3"}
+    ]})");
+    ASSERT_EQ(seats.Players.size(), 3u);
+    EXPECT_EQ(seats.Players[0].Color, *engine::Color::FromHex("#102030"));
+    EXPECT_EQ(seats.Players[1].Color, SEAT_COLORS[1]);
+    EXPECT_EQ(seats.Players[2].Color, SEAT_COLORS[2]);
 }
 
 TEST(CatalogueTest, MiniGameRecordsReadEnumsByNameOrNumber) {

@@ -11,6 +11,7 @@
 #include "party/Player.h"
 #include "party/Ragdoll.h"
 #include "party/data/PlayersData.h"
+#include "party/data/SeatColors.h"
 
 namespace party_test {
 
@@ -19,13 +20,12 @@ using namespace engine;
 inline PlayersData& Seats() {
     static PlayersData seats = [] {
         PlayersData d;
-        const char* colours[] = {"#FF5A4E", "#3FA2FF", "#35D08A", "#FFC43D"};
         const char* symbols[] = {"circle", "square", "triangle", "star"};
         for (int i = 0; i < 4; ++i) {
             PlayerData p;
             p.PlayerId = "player" + std::to_string(i + 1);
             p.Name = "Seat " + std::to_string(i + 1);
-            p.Color = *Color::FromHex(colours[i]);
+            p.Color = SEAT_COLORS[i];
             p.Symbol = symbols[i];
             d.Players.push_back(p);
         }

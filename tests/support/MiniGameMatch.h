@@ -17,9 +17,11 @@
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsServer.h"
+#include "engine/tween/Tween.h"
 #include "engine/tween/TweenServer.h"
 #include "framework/progress/Constants.h"
 #include "framework/progress/UserDataController.h"
+#include "framework/scenes/SceneLoader.h"
 #include "framework/scenes/SceneParams.h"
 #include "framework/updater/Updater.h"
 #include "minigames/MiniGameModule.h"
@@ -58,6 +60,7 @@ protected:
         SceneManager::DontDestroyOnLoad(GameObject::Find("Updater"));
         errors.clear();
         endMenus.clear();
+        endFrames.clear();
         save_ = std::make_unique<TempSaveFolder>("cp_match_");
         const GameCatalogues& c = PackagedCatalogues();
         SkinsController::Instance().Init(c.skins, c.coloredSkins);
@@ -70,7 +73,10 @@ protected:
             if (kind == LogKind::Error) errors.emplace_back(text);
         };
         Application::logMessageReceived.Add(hook_);
-        MatchServices::ShowEndGameMenu = [this](const MatchServices::Table& t) { endMenus.push_back(t); };
+        MatchServices::ShowEndGameMenu = [this](const MatchServices::Table& t) {
+            endMenus.push_back(t);
+            endFrames.push_back(engine::Time::frameCount());
+        };
     }
 
     void TearDown() override {
@@ -80,6 +86,10 @@ protected:
         MatchServices::LoadScene = nullptr;
         MatchServices::LoadScenes = nullptr;
         MatchServices::ShowEndGameMenu = nullptr;
+        MatchServices::ShowPauseMenu = nullptr;
+        MatchServices::ReportMatchEnd = nullptr;
+        org::quorvel::framework::scenes::SceneLoader::ResetRequest();
+        tween::KillAll();
         Player::SetSkinFactory(nullptr);
         Autoplay::enabled = false;
         Engine::Get().Reset();
@@ -197,6 +207,7 @@ protected:
 
     std::vector<std::string> errors;
     std::vector<MatchServices::Table> endMenus;
+    std::vector<int> endFrames;  // the frame each results screen came at
 
 private:
     BaseMiniGame* base_ = nullptr;

@@ -50,7 +50,7 @@ void BuildTitle(engine::Transform* canvas, SplashLogoAnimation* anim) {
             // A glyph this big is taller than its cell's line box: let it spill instead of vanishing.
             text->setHorizontalOverflow(engine::ui::HorizontalWrapMode::Overflow);
             text->setVerticalOverflow(engine::ui::VerticalWrapMode::Overflow);
-            text->setColor(scenekit::SEAT_COLORS[seat++ % 4]);
+            text->setColor(SEAT_COLORS[seat++ % 4]);
             anim->_letters.push_back(rt);
         }
     }

@@ -25,14 +25,13 @@ namespace {
 void MakeTitle(Transform* root) {
     RectTransform* title = uistyle::MakeRect("Title", root, {0.5f, 1}, {0, -265}, {1400, 180});
     std::string colored, plain = "CORNER PARTY";
-    const char* hex[4] = {"#FF5A4E", "#3FA2FF", "#35D08A", "#FFC43D"};
     int seat = 0;
     for (char ch : plain) {
         if (ch == ' ') {
             colored += ' ';
             continue;
         }
-        colored += std::string("<color=") + hex[seat++ % 4] + ">" + ch + "</color>";
+        colored += "<color=#" + uistyle::SEATS[seat++ % SEAT_COUNT].ToHexRGBA() + ">" + ch + "</color>";
     }
     Text* shadow = uistyle::MakeLabel("Shadow", title, "", 150, {0.08f, 0.05f, 0.2f, 0.45f});
     shadow->setText(plain);

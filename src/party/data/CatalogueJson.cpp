@@ -8,6 +8,7 @@
 #include "framework/log/Log.h"
 #include "party/data/MiniGameData.h"
 #include "party/data/PlayersData.h"
+#include "party/data/SeatColors.h"
 
 using nlohmann::json;
 
@@ -167,12 +168,13 @@ PlayersData PlayersData::FromJson(std::string_view text) {
         p.Name = j.value("Name", std::string());
         p.PlayerId = j.value("PlayerId", std::string());
         p.Symbol = j.value("Symbol", std::string());
-        const auto hex = j.value("Color", std::string("#FFFFFF"));
-        if (auto c = engine::Color::FromHex(hex)) {
-            p.Color = *c;
-        } else {
-            Log::E("PlayersData.FromJson", "bad colour " + hex + " for " + p.PlayerId);
-            p.Color = engine::Color::white();
+        // A seat's colour is its place's; a record may still name its own.
+        const std::size_t seat = out.Players.size();
+        p.Color = seat < SEAT_COUNT ? SEAT_COLORS[seat] : engine::Color::white();
+        if (j.contains("Color")) {
+            const auto hex = j.value("Color", std::string());
+            if (auto c = engine::Color::FromHex(hex)) p.Color = *c;
+            else Log::E("PlayersData.FromJson", "bad colour " + hex + " for " + p.PlayerId);
         }
         p.Material = engine::Material::Create(p.Color);
         p.Material->setName("Seat_" + p.PlayerId);

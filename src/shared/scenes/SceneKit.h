@@ -4,6 +4,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "party/data/SeatColors.h"
 
 namespace engine {
 class Camera;
@@ -25,12 +26,6 @@ inline engine::Color Hex(const char* hex) { return engine::Color::FromHex(hex).v
 // The palette of the menus.
 inline constexpr engine::Color INDIGO{0x2B / 255.0f, 0x2A / 255.0f, 0x5C / 255.0f, 1.0f};
 inline constexpr engine::Color VIOLET{0x5B / 255.0f, 0x3F / 255.0f, 0x9E / 255.0f, 1.0f};
-inline constexpr engine::Color SEAT_COLORS[4] = {
-    {0xFF / 255.0f, 0x5A / 255.0f, 0x4E / 255.0f, 1.0f},  // tomato red
-    {0x3F / 255.0f, 0xA2 / 255.0f, 0xFF / 255.0f, 1.0f},  // sky blue
-    {0x35 / 255.0f, 0xD0 / 255.0f, 0x8A / 255.0f, 1.0f},  // mint green
-    {0xFF / 255.0f, 0xC4 / 255.0f, 0x3D / 255.0f, 1.0f},  // sunflower
-};
 
 // A primitive under parent with its own plain material of color.
 engine::GameObject* Visual(const char* name, engine::Transform* parent, const std::shared_ptr<engine::Mesh>& mesh,

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
+#include "party/data/SeatColors.h"
 
 namespace engine {
 class Sprite;
@@ -36,13 +37,8 @@ inline constexpr engine::Color WHITE = pal::White;        // neutral buttons, te
 inline constexpr engine::Color COIN = pal::Coin;
 inline constexpr engine::Color GEM = pal::Gem;
 inline constexpr engine::Color TEXT_DARK = pal::Indigo;   // text on light
-// The seats' colours, in seat order (red, blue, green, yellow).
-inline constexpr engine::Color SEATS[4] = {
-    {0xFF / 255.0f, 0x5A / 255.0f, 0x4E / 255.0f, 1.0f},
-    {0x3F / 255.0f, 0xA2 / 255.0f, 0xFF / 255.0f, 1.0f},
-    {0x35 / 255.0f, 0xD0 / 255.0f, 0x8A / 255.0f, 1.0f},
-    {0xFF / 255.0f, 0xC4 / 255.0f, 0x3D / 255.0f, 1.0f},
-};
+// The seats' colours, in seat order.
+inline constexpr const engine::Color (&SEATS)[SEAT_COUNT] = SEAT_COLORS;
 inline constexpr engine::Color CARD{0.97f, 0.96f, 1.0f, 1.0f};
 inline constexpr engine::Color DIM{0.06f, 0.05f, 0.16f, 0.62f};
 inline constexpr engine::Color PILL{0.10f, 0.09f, 0.26f, 0.78f};
