@@ -26,6 +26,8 @@ inline engine::Color Hex(const char* hex) { return engine::Color::FromHex(hex).v
 // The palette of the menus.
 inline constexpr engine::Color INDIGO{0x2B / 255.0f, 0x2A / 255.0f, 0x5C / 255.0f, 1.0f};
 inline constexpr engine::Color VIOLET{0x5B / 255.0f, 0x3F / 255.0f, 0x9E / 255.0f, 1.0f};
+// The seats' colours (party/data/SeatColors.h), in seat order.
+inline constexpr const engine::Color (&SEAT_COLORS)[SEAT_COUNT] = ::SEAT_COLORS;
 
 // A primitive under parent with its own plain material of color.
 engine::GameObject* Visual(const char* name, engine::Transform* parent, const std::shared_ptr<engine::Mesh>& mesh,
