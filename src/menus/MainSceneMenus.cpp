@@ -6,6 +6,8 @@
 #include "menus/main/MainMenuLayout.h"
 #include "menus/select/SelectMiniGameLayout.h"
 #include "menus/settings/SettingsMenuPrefab.h"
+#include "menus/shop/ShopLayout.h"
+#include "menus/spin/SpinLayout.h"
 
 namespace mainmenus {
 
@@ -15,7 +17,8 @@ std::shared_ptr<MenusData> MainMenusData() {
         d->StartMenu = MainMenuPrefab();
         d->MenusPrefabs = {d->StartMenu, SelectMiniGameMenu234Prefab(), SelectMiniGameMenu1Prefab(),
                            settingsmenu::SettingsMenuPrefab(), languagesmenu::LanguagesMenuPrefab(),
-                           coremenus::FastAlertMenuPrefab(), coremenus::PopupYesNoPrefab()};
+                           coremenus::FastAlertMenuPrefab(), coremenus::PopupYesNoPrefab(),
+                           shoplayout::ShopMenuPrefab(), spinlayout::SpinMenuPrefab()};
         d->LinkMenusPrefabs = {coremenus::CoinsMenuPrefab()};
         ingame::AddMainSceneMenus(*d);
         return d;

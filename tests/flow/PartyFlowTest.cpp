@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -214,4 +215,27 @@ TEST_F(PartyFlow, AGameWithoutASceneInThisBuildLeavesThePlayersInTheList) {
     EXPECT_EQ(r.out.find("time to load scene '" + missing), std::string::npos) << r.out;
     // The card says the game is coming instead of asking the loader for a scene it lacks.
     EXPECT_EQ(r.err.find("is not in the build list"), std::string::npos) << r.err;
+}
+
+// The shop's two tap packs and the day's free spin, played through the executable; the prize is
+// one of the wheel's and lands in the saved record with the packs.
+TEST_F(PartyFlow, ShopPacksAndTheFreeSpinLandInTheSave) {
+    std::string text = ReadAll(fs::path(CP_TEST_DATA_DIR) / "flow" / "shop_spin_flow.txt");
+    for (const char* shot : {"@SHOT_SHOP@", "@SHOT_TURN@", "@SHOT_PRIZE@"}) ReplaceAll(text, shot, "");
+    const fs::path script = dir_ / "shop_spin.txt";
+    std::ofstream(script) << text;
+    const fs::path data = dir_ / "data";
+    const RunResult r = Start(data, "--seed 11 --script '" + script.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    const RunResult saved = Start(data, "save show");
+    ASSERT_EQ(saved.code, 0) << saved.err;
+    const long long coinPrize = SavedResource(saved.out, "coin") - CatalogueCoins() - 100;
+    const long long gemPrize = SavedResource(saved.out, "gem") - 5 - 5;
+    EXPECT_EQ(SavedResource(saved.out, "spin_free_count"), 1);
+    EXPECT_EQ(SavedResource(saved.out, "spin_all_count"), 1);
+    const std::set<long long> coinPrizes{25, 50, 75, 100, 200}, gemPrizes{1, 3, 5};
+    EXPECT_TRUE((coinPrizes.count(coinPrize) && gemPrize == 0) || (gemPrizes.count(gemPrize) && coinPrize == 0))
+        << "coins +" << coinPrize << ", gems +" << gemPrize;
+    EXPECT_NE(ReadAll(data / "prefs.txt").find("SpinCountKey\t4"), std::string::npos);
 }

@@ -67,13 +67,7 @@ protected:
                               Template<Popup>("Popup", animated, false), Template<OwnerBoth>("OwnerBoth", animated),
                               Template<OwnerCoins>("OwnerCoins", animated)};
         data->LinkMenusPrefabs = {Template<CoinsBar>("CoinsBar", animated), Template<XpBar>("XpBar", animated)};
-        GameObject* go = GameObject::Create<RectTransform>("Menus", root());
-        static_cast<RectTransform*>(go->transform())->StretchToParent();
-        auto* c = go->AddComponent<MenusController>();
-        c->_menusParent = go->transform();
-        c->_linkMenusParent = go->transform();
-        c->_menusData = data;
-        Frame();  // Start
+        MenusController* c = ControllerWith(data);
         c->OnShowMenu.Add([](BaseMenu* m) { g_calls.push_back("OnShowMenu " + m->gameObject()->name()); });
         c->OnHideMenu.Add([](BaseMenu* m) { g_calls.push_back("OnHideMenu " + m->gameObject()->name()); });
         return c;

@@ -22,6 +22,7 @@
 #include "engine/ui/UIServer.h"
 #include "framework/analytics/AnalyticsSink.h"
 #include "framework/updater/Updater.h"
+#include "menus/core/MenusController.h"
 #include "storage/StorageTest.h"
 
 namespace menus_test {
@@ -78,6 +79,18 @@ protected:
             out.push_back(name.substr(3) + ":" + param);
         }
         return out;
+    }
+
+    // A menus controller over the whole canvas with that catalogue, started.
+    MenusController* ControllerWith(std::shared_ptr<MenusData> data) {
+        GameObject* go = GameObject::Create<RectTransform>("Menus", root());
+        static_cast<RectTransform*>(go->transform())->StretchToParent();
+        auto* c = go->AddComponent<MenusController>();
+        c->_menusParent = go->transform();
+        c->_linkMenusParent = go->transform();
+        c->_menusData = std::move(data);
+        Frame();  // Start
+        return c;
     }
 
     GameObject* canvasGo = nullptr;

@@ -18,6 +18,10 @@
 #include "menus/ingame/GameTimer.h"
 #include "menus/ingame/PauseMenu.h"
 #include "menus/ingame/PreGameTimer.h"
+#include "menus/rate/RateGameController.h"
+#include "menus/rate/RateGameMenu.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "framework/boot/BaseGameConfig.h"
 #include "skins/SkinsController.h"
 
 namespace ingame_test {
@@ -194,15 +198,11 @@ TEST_F(InGameFixture, RewardIsPaidOnceThenTheMainMenuReturns) {
     enum class Way { MenuButton, VideoWatched, VideoFailed };
     for (Way way : {Way::MenuButton, Way::VideoWatched, Way::VideoFailed}) {
         SCOPED_TRACE(static_cast<int>(way));
-        auto& ads = org::quorvel::framework::services::ServiceAds::Instance();
-        ads.RewardedPlayer = nullptr;
+        using test_support::FakeRewardAds;
+        FakeRewardAds::Remove();
         if (way != Way::MenuButton)
-            ads.RewardedPlayer = [way](const std::string& place, auto done, auto fail) {
-                EXPECT_EQ(place, "endGame");
-                if (way == Way::VideoWatched) done();
-                else fail();
-                return true;
-            };
+            FakeRewardAds::Install(true, way == Way::VideoWatched ? FakeRewardAds::Outcome::Watched
+                                                                 : FakeRewardAds::Outcome::Failed);
         StartMatch(2, ArenaRecord());
         RunSeconds(3.0f);
         ArenaGame::last->TestGameEnd();
@@ -262,6 +262,38 @@ TEST_F(InGameFixture, ReplayOnResultsLeavesWithoutPaying) {
     results->_replayBtn->onClick.Invoke();
     ASSERT_TRUE(RunUntilActive("Main"));
     EXPECT_EQ(UserDataController::Instance().GetResourceValue("coin"), before);
+}
+
+// A collected result is the rating prompt's occasion, once per match; when the prompt is due it
+// takes the results' place and the main menu waits for the players' answer.
+TEST_F(InGameFixture, TheRatePromptComesAfterACollectedResultAndTheMainMenuWaitsForIt) {
+    namespace fw = org::quorvel::framework;
+    const auto savedApp = fw::BaseGameConfig::AppData;
+    StartMatch(2, ArenaRecord());
+    auto app = std::make_shared<fw::AppData>(*fw::BaseGameConfig::AppData);
+    app->StoreAddress = "https://store.example";
+    fw::BaseGameConfig::AppData = app;
+    RateGameController::ResetInstance();
+    engine::PlayerPrefs::SetInt("RateGameCountTries", 4);
+    RunSeconds(3.0f);
+    ArenaGame::last->TestGameEnd();
+    auto* results = Menu<EndGameMenu>();
+    ASSERT_NE(results, nullptr);
+    Run(2);
+    results->_menuBtn->onClick.Invoke();
+    results->_menuBtn->onClick.Invoke();  // a second tap is no second occasion
+    RunSeconds(EndGameMenu::LOAD_MAIN_DELAY + 0.5f);
+    EXPECT_EQ(RateGameController::Instance().tries(), 5);
+    auto* prompt = Menu<RateGameMenu>();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->IsShow());
+    EXPECT_FALSE(results->IsShow());
+    RunSeconds(3.0f);
+    EXPECT_TRUE(Loaded("MenuInGame")) << "the prompt waits for an answer";
+    prompt->_laterBtn->onClick.Invoke();
+    ASSERT_TRUE(RunUntilActive("Main"));
+    EXPECT_EQ(RateGameController::Instance().needTries(), 20);
+    fw::BaseGameConfig::AppData = savedApp;
 }
 
 }  // namespace ingame_test

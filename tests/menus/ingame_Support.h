@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "menus/rate/RateGameController.h"
+#include "support/FakeRewardAds.h"
+
 #include <any>
 #include <filesystem>
 #include <string>
@@ -99,7 +102,8 @@ protected:
         SceneManager::AddToBuild("Arena", BuildArena);
     }
     void TearDown() override {
-        org::quorvel::framework::services::ServiceAds::Instance().RewardedPlayer = nullptr;
+        RateGameController::ResetInstance();
+        test_support::FakeRewardAds::Remove();
         Engine::Get().Reset();
         engine::Time::setTimeScale(1.0f);
         SceneLoader::ResetRequest();

@@ -99,7 +99,7 @@ TEST_F(MainFlowTest, ScreensOfLaterUpdatesAreNotInTheCatalogue) {
     struct Case {
         const char* button;
         const char* menu;
-    } const cases[] = {{"MainMenu/SkinsBtn", "SkinsMenu"}, {"MainMenu/ShopBtn", "ShopMenu"}};
+    } const cases[] = {{"MainMenu/SkinsBtn", "SkinsMenu"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(Tap(c.button));

@@ -13,6 +13,8 @@
 #include "framework/localization/ServiceLocalization.h"
 #include "framework/progress/UserDataController.h"
 #include "menus/core/MenusController.h"
+#include "menus/rate/RateGameController.h"
+#include "menus/spin/SpinController.h"
 #include "party/tournament/TournamentController.h"
 #include "skins/SkinsController.h"
 
@@ -42,6 +44,8 @@ protected:
         UserDataController::ResetInstance();
         TournamentController::ResetInstance();
         ServiceLocalization::ResetInstance();
+        SpinController::ResetInstance();
+        RateGameController::ResetInstance();
         savedLanguage_ = Application::systemLanguage();
         Application::setSystemLanguage("en_US.UTF-8");
         ServiceLocalization::Instance().Init(org::quorvel::framework::LocalizationsData::LoadDefault());

@@ -81,6 +81,9 @@ struct BaseGameData {
 
 struct AppData {
     std::string Name, Company, Postfix, AppBundle, AppIdInAppStore;
+    // The app store's web address ("https://..."); the game's page is its "/store/apps/details"
+    // with "id" = AppBundle. Empty: the game never asks to be rated.
+    std::string StoreAddress;
     bool IsDebug = false;
     std::string Version;
     int VersionCode = 0;

@@ -72,6 +72,7 @@ std::shared_ptr<AppData> LoadAppData(const std::string& path) {
         Get(j, "Postfix", d->Postfix);
         Get(j, "AppBundle", d->AppBundle);
         Get(j, "AppIdInAppStore", d->AppIdInAppStore);
+        Get(j, "StoreAddress", d->StoreAddress);
         Get(j, "IsDebug", d->IsDebug);
         Get(j, "Version", d->Version);
         Get(j, "VersionCode", d->VersionCode);

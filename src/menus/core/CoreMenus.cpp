@@ -49,7 +49,7 @@ MenuTemplate CoinsMenuPrefab() {
             m->_coinIconImage->gameObject()->setName("CoinIconImage");
             m->_gemIconImage->gameObject()->setName("GemIconImage");
             // The shop button: a round orange "+" at the right of the gems.
-            m->_shopBtn = uistyle::MakeButton("ShopBtn", root, "", uistyle::ORANGE, {1, 1}, {-62, -70}, {84, 84}, 60);
+            m->_shopBtn = uistyle::MakeButton("CoinsShopBtn", root, "", uistyle::ORANGE, {1, 1}, {-62, -70}, {84, 84}, 60);
             if (auto* f = m->_shopBtn->transform()->Find("Face/Label")) f->gameObject()->GetComponent<Text>()->setText("+");
             m->_shopBtn->gameObject()->GetComponent<Image>()->setCornerRoundness(0.5f);
             if (auto* f = m->_shopBtn->transform()->Find("Face")) f->gameObject()->GetComponent<Image>()->setCornerRoundness(0.5f);

@@ -129,4 +129,59 @@ std::shared_ptr<engine::Sprite> Question() {
     return s;
 }
 
+std::shared_ptr<engine::Sprite> Play() {
+    // A video's play sign: a rounded triangle pointing right.
+    static auto s = White("play", [](float u, float v) {
+        const float edge = std::max(std::max(-(u + 0.5f), (u - 0.6f) * 0.5f + std::fabs(v) * 0.9f - 0.06f),
+                                    std::fabs(v) - 0.7f);
+        return edge - 0.06f;
+    });
+    return s;
+}
+
+std::shared_ptr<engine::Sprite> Star() {
+    // A five-pointed star, folded into one arm by the star's mirror lines, slightly rounded.
+    static auto s = White("star", [](float u, float v) {
+        const float k1x = 0.809017f, k1y = -0.587785f, k2x = -k1x, k2y = k1y;
+        float x = std::fabs(u), y = v + 0.06f;
+        float d1 = std::max(k1x * x + k1y * y, 0.0f);
+        x -= 2.0f * d1 * k1x;
+        y -= 2.0f * d1 * k1y;
+        float d2 = std::max(k2x * x + k2y * y, 0.0f);
+        x -= 2.0f * d2 * k2x;
+        y -= 2.0f * d2 * k2y;
+        x = std::fabs(x);
+        const float r = 0.86f, rf = 0.46f;
+        y -= r;
+        const float bax = rf * -k1y, bay = rf * k1x - 1.0f;
+        const float h = std::clamp((x * bax + y * bay) / (bax * bax + bay * bay), 0.0f, r);
+        const float px = x - bax * h, py = y - bay * h;
+        const float side = y * bax - x * bay;
+        return std::hypot(px, py) * (side < 0 ? -1.0f : 1.0f) - 0.05f;
+    });
+    return s;
+}
+
+std::shared_ptr<engine::Sprite> Wheel() {
+    // A prize wheel: rim, hub and spokes.
+    static auto s = White("wheel", [](float u, float v) {
+        float d = std::fabs(Circle(u, v, 0, 0, 0.78f)) - 0.12f;
+        d = Union(d, Circle(u, v, 0, 0, 0.2f));
+        for (int i = 0; i < 4; ++i) {
+            const float a = static_cast<float>(i) * PI * 0.25f;
+            d = Union(d, Segment(u, v, -0.75f * std::cos(a), -0.75f * std::sin(a), 0.75f * std::cos(a),
+                                 0.75f * std::sin(a), 0.06f));
+        }
+        return d;
+    });
+    return s;
+}
+
+std::shared_ptr<engine::Sprite> Cross() {
+    static auto s = White("cross", [](float u, float v) {
+        return Union(Segment(u, v, -0.55f, -0.55f, 0.55f, 0.55f, 0.15f), Segment(u, v, -0.55f, 0.55f, 0.55f, -0.55f, 0.15f));
+    });
+    return s;
+}
+
 }  // namespace menuicons

@@ -17,4 +17,8 @@ std::shared_ptr<engine::Sprite> Tap();
 std::shared_ptr<engine::Sprite> Trophy();
 std::shared_ptr<engine::Sprite> Person();
 std::shared_ptr<engine::Sprite> Question();
+std::shared_ptr<engine::Sprite> Play();
+std::shared_ptr<engine::Sprite> Star();
+std::shared_ptr<engine::Sprite> Wheel();
+std::shared_ptr<engine::Sprite> Cross();
 }  // namespace menuicons

@@ -61,10 +61,11 @@ Button* MakeIconButton(const std::string& name, Transform* parent, const std::st
 
 // A round button with only a pictogram.
 Button* MakeRoundIconButton(const std::string& name, Transform* parent, std::shared_ptr<engine::Sprite> icon, Color face,
-                        Vector2 anchor, Vector2 position, float size) {
+                        Vector2 anchor, Vector2 position, float size, Color iconColor) {
     Button* b = MakeButton(name, parent, "", face, anchor, position, {size, size}, 30);
     Round(b, 0.5f);
-    MakeIcon("Icon", Face(b)->transform(), std::move(icon), {0.5f, 0.5f}, {0, 0}, {size * 0.5f, size * 0.5f});
+    MakeIcon("Icon", Face(b)->transform(), std::move(icon), {0.5f, 0.5f}, {0, 0}, {size * 0.5f, size * 0.5f},
+             iconColor);
     return b;
 }
 

@@ -42,7 +42,8 @@ engine::ui::Button* MakeIconButton(const std::string& name, engine::Transform* p
 // A round button with only a pictogram.
 engine::ui::Button* MakeRoundIconButton(const std::string& name, engine::Transform* parent,
                                         std::shared_ptr<engine::Sprite> icon, engine::Color face,
-                                        engine::Vector2 anchor, engine::Vector2 position, float size);
+                                        engine::Vector2 anchor, engine::Vector2 position, float size,
+                                        engine::Color iconColor = WHITE);
 // A labelled switch row: the whole row is the toggle; the knob moves right and turns green while on.
 engine::ui::Toggle* MakeSwitchRow(const std::string& name, engine::Transform* parent, const std::string& key,
                                   engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);

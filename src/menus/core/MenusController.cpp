@@ -57,6 +57,19 @@ std::vector<BaseMenu*> MenusController::Menus() const {
     return out;
 }
 
+bool MenusController::HasTemplate(std::type_index type) const {
+    auto holds = [type](const std::shared_ptr<MenusData>& data) {
+        if (!data) return false;
+        for (const MenuTemplate& t : data->MenusPrefabs)
+            if (t.type() == type) return true;
+        return false;
+    };
+    if (holds(_menusData)) return true;
+    for (const auto& data : _menusDatasList)
+        if (holds(data)) return true;
+    return false;
+}
+
 void MenusController::InstantiateMenu(std::type_index type, bool isLinkMenu) {
     for (std::size_t i = 0; i < _menusDatasList.size(); ++i) {
         const std::shared_ptr<MenusData> data = _menusDatasList[i];

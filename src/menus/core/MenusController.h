@@ -63,6 +63,11 @@ public:
         return static_cast<T*>(Find(typeid(T), true));
     }
 
+    // Whether one of the scene's catalogues has a template for T, so that Show<T> can open it.
+    template <class T>
+    bool HasTemplate() const { return HasTemplate(typeid(T)); }
+    bool HasTemplate(std::type_index type) const;
+
     // The menu the back key goes to.
     BaseMenu* currentShowMenu() const { return _currentShowMenu; }
     // Ordinary menus in the order they were created.

@@ -16,6 +16,7 @@
 #include "framework/progress/UserDataController.h"
 #include "framework/services/ads/ServiceAds.h"
 #include "framework/sound/SoundsController.h"
+#include "menus/rate/RateGameController.h"
 #include "framework/tween/TweenCoroutine.h"
 #include "menus/ingame/EndGameScores.h"
 #include "menus/resources/CoinsMenu.h"
@@ -158,7 +159,11 @@ void EndGameMenu::PayOut() {
     if (_paid) return;
     _paid = true;
     UserDataController::Instance().ChangeResource(Constants::RES_COIN, _coins, _coinsText ? _coinsText->transform() : nullptr);
-    Invoke("LoadMain", LOAD_MAIN_DELAY, [this] { LoadMain(); });
+    // A collected reward is the rate prompt's occasion, once per match; when the prompt comes up it
+    // takes the players home itself.
+    Invoke("LoadMain", LOAD_MAIN_DELAY, [this] {
+        if (!RateGameController::Instance().CheckAfterWin()) LoadMain();
+    });
 }
 
 void EndGameMenu::LoadMain() {

@@ -6,6 +6,7 @@
 #include "menus/core/MenusController.h"
 #include "menus/ingame/InGameMenus.h"
 #include "menus/ingame/MatchMenusLink.h"
+#include "menus/rate/RateLayout.h"
 #include "shared/scenes/SceneKit.h"
 
 namespace ingame {
@@ -18,7 +19,7 @@ void AddMainSceneMenus(MenusData& data) {
 std::shared_ptr<MenusData> MenuInGameCatalogue(const PodiumStage& stage) {
     auto data = std::make_shared<MenusData>();
     data->StartMenu = GameMenuPrefab();
-    data->MenusPrefabs = {data->StartMenu, PauseMenuPrefab(), EndGameMenuPrefab(stage)};
+    data->MenusPrefabs = {data->StartMenu, PauseMenuPrefab(), EndGameMenuPrefab(stage), ratelayout::RateGameMenuPrefab()};
     data->LinkMenusPrefabs = {coremenus::CoinsMenuPrefab()};
     return data;
 }

@@ -10,6 +10,7 @@
 #include "menus/popups/FastAlertMenu.h"
 #include "menus/resources/CoinsMenu.h"
 #include "menus/settings/SettingsMenu.h"
+#include "menus/shop/ShopMenu.h"
 #include "menus/ingame/XpMenu.h"
 
 using org::quorvel::framework::services::ServiceAds;

@@ -10,6 +10,7 @@
 #include "menus/core/MenuIcons.h"
 #include "menus/core/MenuStyle.h"
 #include "menus/main/MainMenu.h"
+#include "menus/spin/SpinLayout.h"
 
 using namespace engine::ui;
 using engine::Color;
@@ -84,6 +85,7 @@ MenuTemplate MainMenuPrefab() {
         uistyle::MakeIcon("Icon", uistyle::Face(m->_player1GameBtn)->transform(), menuicons::Person(), {0, 0.5f}, {70, 0}, {64, 64});
 
         m->_skinsBtn = uistyle::MakeIconButton("SkinsBtn", root, "strSkins", menuicons::Shirt(), uistyle::SEATS[1], {0, 0}, {150, 125});
+        spinlayout::OpenSpinButton(root, {0, 0}, {360, 125}, {190, 170});
         m->_shopBtn = uistyle::MakeIconButton("ShopBtn", root, "strShop", menuicons::Bag(), uistyle::SEATS[2], {1, 0}, {-360, 125});
         m->_settingsBtn = uistyle::MakeIconButton("SettingsBtn", root, "strSettings", menuicons::Gear(), uistyle::PURPLE, {1, 0}, {-150, 125});
     });

@@ -14,6 +14,7 @@
 #include "framework/sound/SoundsController.h"
 #include "menus/resources/FlyCoin.h"
 #include "menus/resources/ResourceSprites.h"
+#include "menus/shop/ShopMenu.h"
 
 using org::quorvel::framework::services::SoundId;
 using org::quorvel::framework::services::SoundsController;
@@ -21,7 +22,16 @@ using org::quorvel::framework::services::SoundsController;
 namespace tw = engine::tween;
 
 void CoinsMenu::Start() {
-    AddedListenerToButton(_shopBtn, [] {});
+    // The "+" opens the shop where the scene has one; elsewhere (the results screen) it is hidden.
+    MenusController* controller = MenusController::Instance();
+    const bool hasShop = controller && controller->HasTemplate<ShopMenu>();
+    if (_shopBtn) _shopBtn->gameObject()->SetActive(hasShop);
+    AddedListenerToButton(_shopBtn, [] {
+        MenusController* c = MenusController::Instance();
+        if (!c || c->IsShow<ShopMenu>()) return;
+        BaseMenu* current = c->currentShowMenu();
+        c->Show<ShopMenu>({{"FromMenu", current ? current->gameObject()->name() : std::string("MainMenu")}});
+    });
     if (!_subscribed) {
         UserDataController::Instance().OnUserUpdate.Add({this, &CoinsMenu::OnUserUpdate});
         _subscribed = true;

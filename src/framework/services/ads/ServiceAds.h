@@ -1,10 +1,15 @@
 #pragma once
-// Advertising service, minimal form: the banner facts layouts read. Before Init there is no banner
-// adapter, so the banner has no height and is not at the top.
+// Advertising service, minimal form: the banner facts layouts read, and rewarded videos through
+// one reward adapter. Before a reward adapter is given, every rewarded ad is unavailable and a
+// request for one fails at once.
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Callback.h"
+#include "framework/boot/AppData.h"
+#include "framework/services/ads/RewardWrappepAbstract.h"
 
 namespace org::quorvel::framework::services {
 
@@ -16,9 +21,10 @@ public:
     }
 
     using AdCallback = std::function<void()>;
-    // The platform's rewarded video: shows one and answers true, or answers false when none is
-    // ready. This build has no ad network, so it stays empty unless a test stands one in.
-    std::function<bool(const std::string& fromPlace, AdCallback onComplete, AdCallback onFail)> RewardedPlayer;
+
+    // The rewarded slots (data.Ads, asked for by name) and the adapter that serves them; the
+    // service keeps the adapter for the run. Null takes it away (no rewarded ads).
+    void InitReward(const AdData& data, std::shared_ptr<RewardWrappepAbstract> rewardWrapper);
 
     // Banner and interstitial requests of the results and in-game screens; no network, no ad.
     void ShowBanner() {}
@@ -27,11 +33,14 @@ public:
         (void)fromPlace;
         (void)name;
     }
+
+    // The named rewarded video; exactly one callback follows, onFail at once when it cannot show.
+    void ShowVideoRewarded(const std::string& name, const std::string& fromPlace = {}, AdCallback onComplete = {},
+                           AdCallback onFail = {});
     // The first available rewarded video; without one, onFail at once.
-    void ShowAnyVideoRewarded(const std::string& fromPlace, AdCallback onComplete, AdCallback onFail) {
-        if (RewardedPlayer && RewardedPlayer(fromPlace, onComplete, onFail)) return;
-        if (onFail) onFail();
-    }
+    void ShowAnyVideoRewarded(const std::string& fromPlace, AdCallback onComplete, AdCallback onFail);
+    bool IsRewardAvailable(const std::string& name) const;
+    bool IsAnyRewardAvailable() const;
 
     float GetBannerHeight() const { return _fakeBannerHeigth != 0.0f ? _fakeBannerHeigth : 0.0f; }
     bool BannerIsTop() const { return false; }
@@ -47,10 +56,16 @@ public:
 
     // The banner changed (loaded, shown, hidden, moved, failed).
     engine::Event<> OnRefreshBanner;
+    // A rewarded slot became available or unavailable: (name, isAvailable).
+    engine::Event<std::string_view, bool> OnRefreshVideoReward;
 
 private:
     ServiceAds() = default;
+    void OnRewardRefresh(std::string_view name, bool isAvailable) { OnRefreshVideoReward.Invoke(name, isAvailable); }
+
     float _fakeBannerHeigth = 0.0f;
+    AdData _reward;
+    std::shared_ptr<RewardWrappepAbstract> _rewardWrapper;
 };
 
 }  // namespace org::quorvel::framework::services

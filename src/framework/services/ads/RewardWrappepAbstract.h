@@ -1,0 +1,40 @@
+#pragma once
+// The rewarded-video side of an ad network, as the ad service sees it. A network's adapter
+// derives from it; every rewarded ad slot is kept loaded and shown by its name.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Callback.h"
+#include "framework/boot/AppData.h"
+
+namespace org::quorvel::framework::services {
+
+class RewardWrappepAbstract {
+public:
+    using AdCallback = std::function<void()>;
+    virtual ~RewardWrappepAbstract() = default;
+
+    virtual void Init(const AdData& data) { (void)data; }
+    // Starts loading the named slot.
+    virtual bool Request(const std::string& name) {
+        (void)name;
+        return false;
+    }
+    // Shows the named slot; true when it started, after which exactly one callback follows.
+    virtual bool Show(const std::string& name, AdCallback callbackComplete, AdCallback callbackFail) {
+        (void)name;
+        (void)callbackComplete;
+        (void)callbackFail;
+        return false;
+    }
+    virtual bool IsAvailable(const std::string& name) = 0;
+
+    // (slot name, whether it can be shown now)
+    engine::Event<std::string_view, bool> OnRefresh;
+
+protected:
+    void Refresh(const std::string& name, bool value) { OnRefresh.Invoke(name, value); }
+};
+
+}  // namespace org::quorvel::framework::services

@@ -1,0 +1,77 @@
+#include "menus/shop/ShopData.h"
+
+#include <nlohmann/json.hpp>
+
+#include "framework/log/Log.h"
+
+const ShopElementData* ShopData::Find(std::string_view id) const {
+    for (const auto& e : Elements)
+        if (e.Id == id) return &e;
+    return nullptr;
+}
+
+std::string ShopData::Problem(const ShopElementData& entry) {
+    if (entry.Id.empty()) return "entry without an id";
+    if (entry.Resources.empty()) return "entry '" + entry.Id + "' grants nothing";
+    for (const auto& r : entry.Resources) {
+        if (r.Id.empty()) return "entry '" + entry.Id + "' grants a resource without an id";
+        if (r.Value <= 0)
+            return "entry '" + entry.Id + "' grants " + std::to_string(r.Value) + " of '" + r.Id + "'";
+    }
+    return {};
+}
+
+namespace {
+
+bool ReadEntry(const nlohmann::json& j, ShopElementData& out) {
+    if (!j.is_object() || !j.contains("Id") || !j["Id"].is_string()) return false;
+    out.Id = j["Id"].get<std::string>();
+    const auto& type = j.value("PriceType", nlohmann::json());
+    if (type.is_number_integer())
+        out.PriceType = static_cast<PriceType>(type.get<int>());
+    else if (!type.is_string() || !PriceTypeFromName(type.get<std::string>(), out.PriceType))
+        return false;
+    if (!j.contains("Resources") || !j["Resources"].is_array()) return false;
+    for (const auto& r : j["Resources"]) {
+        if (!r.is_object() || !r.contains("Id") || !r["Id"].is_string() || !r.contains("Value") ||
+            !r["Value"].is_number_integer())
+            return false;
+        const auto value = r["Value"].get<long long>();
+        if (value < INT32_MIN || value > INT32_MAX) return false;
+        out.Resources.push_back({r["Id"].get<std::string>(), static_cast<std::int32_t>(value)});
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<ShopData> ShopData::FromJson(std::string_view json, std::string_view source) {
+    auto data = std::make_unique<ShopData>();
+    if (!org::quorvel::framework::services::JsonRecord<ShopData>::Read(json, *data))
+        Log::E("ShopData.Load", std::string(source) + " is not a shop (no \"Elements\" list)");
+    return data;
+}
+
+bool org::quorvel::framework::services::JsonRecord<ShopData>::Read(std::string_view json, ShopData& out) {
+    const auto j = nlohmann::json::parse(json, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("Elements") || !j["Elements"].is_array()) return false;
+    out.Elements.clear();
+    int index = 0;
+    for (const auto& e : j["Elements"]) {
+        ShopElementData entry;
+        if (!ReadEntry(e, entry)) {
+            Log::E("ShopData.Load", "element " + std::to_string(index) + " is malformed; left out");
+        } else if (std::string problem = ShopData::Problem(entry); !problem.empty()) {
+            Log::E("ShopData.Load", problem + "; left out");
+        } else {
+            out.Elements.push_back(std::move(entry));
+        }
+        ++index;
+    }
+    return true;
+}
+
+std::unique_ptr<ShopData> ShopData::LoadDefault() {
+    auto data = org::quorvel::framework::services::ServiceSaveData::LoadJsonResource<ShopData>(RESOURCE_FILE);
+    return data ? std::move(data) : std::make_unique<ShopData>();
+}
