@@ -22,9 +22,9 @@ UserData Record() {
 }
 
 // A private storage folder for the run. By default in memory (/dev/shm) so the figures are the
-// game's own work; on ext4 every replace of a file by rename also makes the kernel allocate the
-// new blocks at once (the price of a replace that survives a power cut), measured separately as
-// the OnDisk cases. CP_BENCH_DIR chooses another place.
+// game's own work; on a disk every save waits for the file and then its folder to be flushed
+// (the price of a replace that survives a power cut), measured separately as the OnDisk cases.
+// CP_BENCH_DIR chooses another place.
 std::filesystem::path BaseFolder(bool onDisk) {
     if (const char* dir = std::getenv("CP_BENCH_DIR")) return dir;
     if (!onDisk && std::filesystem::is_directory("/dev/shm")) return "/dev/shm";

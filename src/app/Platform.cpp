@@ -21,6 +21,7 @@
 #include "engine/input/InputServer.h"
 #include "engine/physics/PhysicsServer.h"
 #include "engine/platform/FrameLimiter.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -206,6 +207,10 @@ int Platform::RunLoop(const Options& options) {
     int frame = 0;
     while (!engine::Application::quitRequested()) {
         if (options.frames >= 0 && frame >= options.frames) break;
+        if (const int signal = engine::QuitSignals::Received()) {
+            engine::Debug::Log(std::string("cornerparty: ") + engine::QuitSignals::Name(signal) + " received, shutting down");
+            break;
+        }
         // Headless runs are deterministic: a fixed 1/60 s per frame. Windowed runs use real time,
         // which the limiter clamps so a long stall does not become one giant step.
         float measured = limiter.Tick();
@@ -219,6 +224,8 @@ int Platform::RunLoop(const Options& options) {
         }
         ++frame;
     }
+    // Stopped from outside: the caller reports it; a script cut short is no failure of its own.
+    if (engine::QuitSignals::Received()) return 0;
     if (!script_) return 0;
     if (!script_->finished()) {
         std::fprintf(stderr, "cornerparty: --script: %s did not finish within %d frames\n", options.script.c_str(),

@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/Platform.h"
 #include "engine/Engine.h"
+#include "engine/platform/QuitSignals.h"
 
 int main(int argc, char** argv) {
     cornerparty::Options options;
@@ -24,10 +25,16 @@ int main(int argc, char** argv) {
     }
     engine::Random::InitState(options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr)));
 
+    engine::QuitSignals::Install();
     cornerparty::Platform platform;
     if (!platform.Start(options)) return 1;
     int code = platform.RunCommand(options);
     if (code < 0) code = platform.RunLoop(options);
     platform.Stop();
+    // Everything is saved by now; the shell learns the run was stopped, as from a default handler.
+    if (const int signal = engine::QuitSignals::Received()) {
+        std::fprintf(stderr, "cornerparty: stopped by %s\n", engine::QuitSignals::Name(signal));
+        return 128 + signal;
+    }
     return code;
 }

@@ -1,5 +1,7 @@
 #include "party/BaseMiniGame.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -80,7 +82,11 @@ void BaseMiniGame::Init(const MatchServices::Table& table) {
     if (_isStartInit) return;
     _isStartInit = true;
     auto& user = UserDataController::Instance();
-    const int usersCount = user.GetResourceValue(Constants::RES_USERS_COUNT);
+    const int savedCount = user.GetResourceValue(Constants::RES_USERS_COUNT);
+    const int usersCount = std::clamp(savedCount, 0, Constants::MAX_PLAYERS_COUNT);
+    if (usersCount != savedCount)
+        Log::E("BaseMiniGame.Init", "usersCount = " + std::to_string(savedCount) + " is out of range, playing with " +
+                                        std::to_string(usersCount));
     const bool useBots = user.IsUseBots();
 
     const MiniGameData* data = MatchServices::MiniGameDataFrom(&table);
@@ -90,7 +96,8 @@ void BaseMiniGame::Init(const MatchServices::Table& table) {
         _miniGameData = *data;
         _endGameChecker = std::make_unique<EndGameChecker>(*_miniGameData);
         _endGameChecker->OnEndGame.Add(engine::Action(this, &BaseMiniGame::EndGame));
-        SpawnPlayers(usersCount + (useBots ? Constants::MAX_PLAYERS_COUNT - usersCount : 0));
+        // Bots fill every seat the humans leave empty.
+        SpawnPlayers(useBots ? Constants::MAX_PLAYERS_COUNT : usersCount);
     }
     FinishInit();
 }
@@ -169,7 +176,11 @@ void BaseMiniGame::StartGame() {
         Log::E("BaseMiniGame.StartGame", "no match set up");
         return;
     }
-    if (_startGameTime < 0.0f) _startGameTime = Time::time();
+    if (_endGameChecker->IsStartGame()) {
+        Log::E("BaseMiniGame.StartGame", "the match has started already");
+        return;
+    }
+    _startGameTime = Time::time();
     _endGameChecker->StartGame();
     TrackersController::StartMiniGame();
 }

@@ -32,6 +32,11 @@ void EndGameChecker::AddedPlayer(Player* player) {
 }
 
 void EndGameChecker::StartGame() {
+    // A second start would run a second countdown beside the first.
+    if (_isStartGame) {
+        Log::E("EndGameChecker.StartGame", "the match has started already");
+        return;
+    }
     _isStartGame = true;
     if (_miniGameData.ContainsUiElement(GameEndChecker::TIMER)) {
         _leftSeconds = _miniGameData.Seconds;
@@ -107,17 +112,21 @@ void EndGameChecker::CountdownStep() {
     OnRefreshTimer.Invoke(_leftSeconds);
     if (_isEndGame) return;  // a listener may have ended the match already
     if (_leftSeconds <= 0) EndGame();
-    else ScheduleCountdownStep();
+    else ScheduleCountdownStep(Updater::Instance() ? Updater::Instance()->DueLateness() : 0.0f);
 }
 
-void EndGameChecker::ScheduleCountdownStep() {
+void EndGameChecker::ScheduleCountdownStep(float lateness) {
     Updater* updater = Updater::Instance();
     if (!updater) {
         Log::E("EndGameChecker.StartGame", "Updater is null, the match countdown can't run");
         return;
     }
     _countdownPending = true;
-    updater->AddDelayedCall(1.0f, engine::Action(this, &EndGameChecker::CountdownStep), false);
+    // Each step is due a whole second after the previous one was due, not after it ran, so the
+    // frames a step waits for its second do not add up over the match. A frame longer than a
+    // second (the frame limiter prevents those) would only delay the next step by a frame.
+    const float delay = std::max(1.0f - lateness, 1e-6f);
+    updater->AddDelayedCall(delay, engine::Action(this, &EndGameChecker::CountdownStep), false);
 }
 
 void EndGameChecker::CancelCountdownStep() {

@@ -43,7 +43,7 @@ private:
     void FinishPlayer(Player* player);
     void EndGame();
     void CountdownStep();
-    void ScheduleCountdownStep();
+    void ScheduleCountdownStep(float lateness = 0.0f);
     void CancelCountdownStep();
 
     bool _isEndGame = false;

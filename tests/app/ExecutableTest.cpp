@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +65,38 @@ protected:
         r.out = ReadAll(out);
         r.err = ReadAll(err);
         return r;
+    }
+    // Starts the executable without waiting for it; its output goes to out.txt and err.txt.
+    pid_t Spawn(const std::string& args) {
+        const std::string cmd = "exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(CP_BINARY_DIR) +
+                                "/cornerparty' --data-dir '" + (dir_ / "data").string() + "' " + args + " >'" +
+                                (dir_ / "out.txt").string() + "' 2>'" + (dir_ / "err.txt").string() + "'";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return pid;
+    }
+    // Waits up to the given seconds for text on the spawned run's standard output.
+    bool WaitForOutput(const std::string& text, int seconds) {
+        for (int i = 0; i < seconds * 20; ++i) {
+            if (ReadAll(dir_ / "out.txt").find(text) != std::string::npos) return true;
+            ::usleep(50000);
+        }
+        return false;
+    }
+    // The spawned run's exit code, or -1 (after killing it) when it is still running after the
+    // given seconds or ended by a signal.
+    static int WaitForExit(pid_t pid, int seconds) {
+        for (int i = 0; i < seconds * 20; ++i) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            ::usleep(50000);
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return -1;
     }
     std::string Script(const std::string& text) {
         const fs::path p = dir_ / "script.txt";
@@ -259,5 +294,46 @@ TEST_F(Executable, AutoplayMatchesReportTheirEndOnceAndQuit) {
                                               std::to_string(players) + " --play " + game->Name);
                 EXPECT_NE(again.out.find(ends[0] + "\n"), std::string::npos) << again.out;
             }
+        }
+}
+
+// Ctrl+C or SIGTERM end every kind of run the way quitting does: through the normal shutdown,
+// with what the run holds saved, and an exit code that tells the shell which signal it was.
+TEST_F(Executable, InterruptAndTerminateEndEveryRunCleanly) {
+    struct Mode {
+        const char* name;
+        std::string args;
+        const char* ready;  // on standard output once the run is under way
+    };
+    const Mode modes[] = {
+        {"headless", "--headless", "time to load scene 'Main' = "},
+        {"script", "--players 3 --play Cannons --script " + Script("wait 600\n"), "time to load scene 'Cannons' = "},
+    };
+    for (const Mode& mode : modes)
+        for (int signal : {SIGINT, SIGTERM}) {
+            SCOPED_TRACE(std::string(mode.name) + (signal == SIGINT ? ", SIGINT" : ", SIGTERM"));
+            fs::remove_all(dir_ / "data");
+            fs::remove(dir_ / "out.txt");
+            const pid_t pid = Spawn(mode.args);
+            ASSERT_GT(pid, 0);
+            const bool ready = WaitForOutput(mode.ready, 120);
+            ::kill(pid, signal);
+            const int code = WaitForExit(pid, 60);
+            ASSERT_TRUE(ready) << ReadAll(dir_ / "out.txt") << ReadAll(dir_ / "err.txt");
+            EXPECT_EQ(code, 128 + signal) << ReadAll(dir_ / "err.txt");
+            EXPECT_NE(ReadAll(dir_ / "err.txt").find(signal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM"),
+                      std::string::npos);
+            // The log was written to its end and closed; the saves are whole, with no side file.
+            EXPECT_NE(ReadAll(dir_ / "data" / "cornerparty.log").find("received, shutting down"), std::string::npos);
+            const RunResult saved = Start("save show");
+            EXPECT_EQ(saved.code, 0) << saved.err;
+            if (mode.args.find("--play") != std::string::npos) {
+                std::string compact;
+                for (char ch : saved.out)
+                    if (ch != ' ' && ch != '\n') compact += ch;
+                EXPECT_NE(compact.find(R"({"Id":"usersCount","Value":3})"), std::string::npos) << saved.out;
+            }
+            for (const auto& e : fs::recursive_directory_iterator(dir_ / "data"))
+                EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
         }
 }

@@ -111,7 +111,7 @@ TEST_F(KnifeFullMatch, WithoutThrowsTheCountdownEndsTheMatch) {
     Start();
     RunSeconds(59.5f);
     EXPECT_TRUE(endMenus.empty());
-    RunSeconds(2.0f);  // each countdown step waits for the first frame after its second
+    RunSeconds(0.6f);  // the 60th second has passed
     ASSERT_EQ(endMenus.size(), 1u);
     EXPECT_EQ(Places(), (std::vector<std::string>{"player1", "player2", "player3"}));
 }

@@ -144,6 +144,41 @@ TEST_F(CheckerTest, CountdownStepsEverySecondOfGameTimeAndStopsWhilePaused) {
     EXPECT_EQ(steps.size(), 3u) << "no step after the end";
 }
 
+TEST_F(CheckerTest, ASixtySecondTimerEndsOnTheFrameAtWhichSixtySecondsHavePassed) {
+    for (int fps : {30, 60, 144}) {
+        SCOPED_TRACE(std::to_string(fps) + " fps");
+        SetUp();
+        ends = 0;
+        Make(Game(PlayersFinishSortedType::Reverse, {GameEndChecker::TIMER}, 60), 2);
+        std::vector<int> stepFrames;
+        int frame = 0;
+        checker->OnRefreshTimer.Add([&](int) { stepFrames.push_back(frame); });
+        checker->StartGame();
+        const float dt = 1.0f / static_cast<float>(fps);
+        for (frame = 1; frame <= 62 * fps && !checker->IsEndGame(); ++frame) Run(1, dt);
+        ASSERT_TRUE(checker->IsEndGame());
+        EXPECT_EQ(stepFrames.back(), 60 * fps) << "the match ends with the last step";
+        std::vector<int> wholeSeconds;
+        for (int s = 1; s <= 60; ++s) wholeSeconds.push_back(s * fps);
+        EXPECT_EQ(stepFrames, wholeSeconds) << "every step on the frame its second has passed";
+        TearDown();
+    }
+}
+
+TEST_F(CheckerTest, ASecondStartRunsNoSecondCountdown) {
+    Make(Game(PlayersFinishSortedType::None, {GameEndChecker::TIMER}, 3), 2);
+    std::vector<std::pair<int, int>> steps;  // seconds left, frame
+    int frame = 0;
+    checker->OnRefreshTimer.Add([&](int left) { steps.emplace_back(left, frame); });
+    checker->StartGame();
+    for (frame = 1; frame <= 60 * 4; ++frame) {
+        if (frame == 31) checker->StartGame();
+        Run(1);
+    }
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{2, 60}, {1, 120}, {0, 180}}));
+    EXPECT_EQ(ends, 1);
+}
+
 TEST_F(CheckerTest, CountdownOnlyWithTimerAndCancelledByAnEarlierEnd) {
     struct Case {
         const char* name;

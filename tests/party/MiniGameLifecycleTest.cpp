@@ -192,6 +192,38 @@ TEST_F(LifecycleTest, SeatsFilledAndPairedInEitherOrder) {
     }
 }
 
+TEST_F(LifecycleTest, SeatsNeverPassTheCatalogueWhateverTheSavedCount) {
+    struct Case {
+        int users;
+        bool bots;
+        int seats;  // seats in the players catalogue
+        int bodies;
+    } cases[] = {
+        {4, true, 4, 4}, {0, true, 4, 4}, {7, false, 4, 4}, {7, true, 4, 4}, {-2, true, 4, 4},
+        {-2, false, 4, 0}, {2, true, 3, 3}, {4, false, 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("users " + std::to_string(c.users) + (c.bots ? " with bots, " : ", ") + std::to_string(c.seats) +
+                     " seats");
+        SetUp();
+        seats.Players.resize(c.seats);
+        Users(c.users, c.bots);
+        BuildGame();
+        auto blocks = BuildBlocks();
+        Run(1);
+        Deliver();
+        EXPECT_EQ(static_cast<int>(game->prepared.size()), c.bodies);
+        EXPECT_EQ(static_cast<int>(game->GetEndGameChecker()->LivedPlayers().size()), c.bodies);
+        int shown = 0;
+        for (auto* b : blocks) shown += b->gameObject()->activeSelf() ? 1 : 0;
+        EXPECT_EQ(shown, c.bodies);
+        // A saved count out of range is named as such, not as a missing seat.
+        EXPECT_EQ(HasError("usersCount"), c.users < 0 || c.users > 4);
+        EXPECT_EQ(HasError("no seat or spawn point"), c.seats < std::min(std::max(c.users, 0), 4) || (c.bots && c.seats < 4));
+        TearDown();
+    }
+}
+
 TEST_F(LifecycleTest, SecondInitAndFifthBlockChangeNothing) {
     Users(2, false);
     BuildGame();
@@ -382,7 +414,7 @@ TEST_F(LifecycleTest, TheMatchEndIsReportedOnceWithPlacesScoresAndGameSeconds) {
     // Timed scoring: everyone finished at zero in seat order, then by score; ties keep that order.
     EXPECT_EQ(reports[0].places, (std::vector<std::string>{"player4", "player2", "player1", "player3"}));
     EXPECT_EQ(reports[0].scores, (std::vector<int>{9, 5, 2, 2}));
-    EXPECT_NEAR(reports[0].seconds, 3.0f, 4.0f / 60) << "a frame per countdown step at most";
+    EXPECT_NEAR(reports[0].seconds, 3.0f, 0.5f / 60) << "the countdown ends on the frame its seconds have passed";
     game->EndGame();  // a subclass reaching the base end again
     EXPECT_EQ(reports.size(), 1u);
 

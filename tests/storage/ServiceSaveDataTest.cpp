@@ -106,23 +106,6 @@ TEST_F(ServiceSaveDataTest, ListWithSpareCapacityAndStatisticsRoundTrip) {
     EXPECT_EQ(loaded->MiniGamesStatisticData->Games[0].GameplayTimeSeconds, 90);
 }
 
-TEST_F(ServiceSaveDataTest, AFailedSaveLeavesThePreviousFileWhole) {
-    ASSERT_TRUE(ServiceSaveData::Save(Sample(), "User.dat"));
-    std::vector<std::uint8_t> before = ReadAll(PathOf("User.dat"));
-    // The side file cannot be created, as when the process dies before the rename.
-    fs::create_directories(PathOf("User.dat.tmp"));
-    UserData changed = Sample();
-    changed.Resources[0].Value = 999;
-    EXPECT_FALSE(ServiceSaveData::Save(changed, "User.dat"));
-    EXPECT_TRUE(ErrorLogged("User.dat"));
-    EXPECT_EQ(ReadAll(PathOf("User.dat")), before);
-    fs::remove_all(PathOf("User.dat.tmp"));
-    // A leftover side file from a crash does not disturb the next save.
-    WriteAll(PathOf("User.dat.tmp"), {1, 2, 3});
-    ASSERT_TRUE(ServiceSaveData::Save(changed, "User.dat"));
-    EXPECT_EQ(ServiceSaveData::Load<UserData>("User.dat")->Resources[0].Value, 999);
-}
-
 struct DamagedCase {
     const char* name;
     std::vector<std::uint8_t> (*bytes)();

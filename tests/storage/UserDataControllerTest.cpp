@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "StorageTest.h"
 #include "framework/progress/Constants.h"
@@ -88,6 +89,31 @@ TEST_F(UserDataControllerTest, EveryChangeIsSavedBeforeTheEvent) {
         EXPECT_EQ(C().GetResourceValue(c.id), c.expected) << c.what;
         if (std::string(c.what) == "delete") EXPECT_EQ(onDiskWhenHeard, -12345) << "deleted entry saved before the event";
         else EXPECT_EQ(onDiskWhenHeard, c.expected) << c.what;
+    }
+}
+
+TEST_F(UserDataControllerTest, BalancesSaturateAtTheirLimitsOnScreenAndOnDisk) {
+    constexpr int MAX = std::numeric_limits<std::int32_t>::max(), MIN = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        int start, delta, expected;
+    } const cases[] = {
+        {MAX - 5, 10, MAX}, {MAX, 1, MAX}, {2000000000, 2000000000, MAX}, {MIN + 5, -10, MIN},
+        {-2000000000, -2000000000, MIN}, {MAX, MIN, -1}, {MAX, -5, MAX - 5}, {40, -50, -10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.delta));
+        C().SetResource("coin", c.start);
+        int heard = 0;
+        engine::Event<std::string_view, int, engine::Transform*>::Listener listener(
+            [&](std::string_view, int value, engine::Transform*) { heard = value; });
+        C().OnUserUpdate.Add(listener);
+        C().ChangeResource("coin", c.delta);
+        C().OnUserUpdate.Remove(listener);
+        EXPECT_EQ(C().GetResourceValue("coin"), c.expected);
+        EXPECT_EQ(heard, c.expected);
+        auto disk = OnDisk();
+        ASSERT_NE(disk, nullptr);
+        EXPECT_EQ(ValueIn(*disk, "coin"), c.expected);
     }
 }
 

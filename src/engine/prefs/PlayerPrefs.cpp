@@ -1,21 +1,18 @@
 #include "engine/prefs/PlayerPrefs.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <cstdint>
 #include <fstream>
 #include <map>
+#include <span>
 #include <sstream>
 
 #include "engine/core/Application.h"
+#include "engine/platform/FileReplace.h"
 
 namespace engine {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::string_view kHeader = "cornerparty-prefs 1";
 
@@ -93,14 +90,10 @@ bool ParseLine(std::string_view line, std::string& key, Entry& e) {
 }
 
 void SetAside(const std::string& path) {
-    std::error_code ec;
-    for (int n = 0; n < 1000; ++n) {
-        std::string target = path + ".damaged" + (n ? "." + std::to_string(n) : "");
-        if (fs::exists(target, ec)) continue;
-        fs::rename(path, target, ec);
-        Debug::LogError("PlayerPrefs: " + path + " cannot be read; kept as " + target + ", starting with defaults");
-        return;
-    }
+    std::string error;
+    const std::string target = MoveAside(path, error);
+    if (target.empty()) Debug::LogError("PlayerPrefs: " + path + " cannot be read and " + error);
+    else Debug::LogError("PlayerPrefs: " + path + " cannot be read; kept as " + target + ", starting with defaults");
 }
 
 void Load(Store& st) {
@@ -141,17 +134,10 @@ bool Write(Store& st) {
         text += e.isInt ? std::to_string(e.i) : Escape(e.s);
         text += '\n';
     }
-    std::string path = PlayerPrefs::StoragePath();
-    std::string tmp = path + ".tmp";
-    std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (f) ok = (std::fclose(f) == 0) && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        Debug::LogError("PlayerPrefs: cannot write " + path + ": " + std::strerror(errno));
-        std::remove(tmp.c_str());
+    const std::string path = PlayerPrefs::StoragePath();
+    std::string error;
+    if (!ReplaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error)) {
+        Debug::LogError("PlayerPrefs: cannot write " + path + ": " + error);
         return false;
     }
     st.dirty = false;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 
 #include "engine/core/Application.h"
+#include "engine/platform/FileReplace.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -138,25 +138,12 @@ void AppendBytes(void* ctx, void* data, int size) {
     v->insert(v->end(), p, p + size);
 }
 
-// Written beside the target and renamed over it, so a failed write never leaves a cut-off
-// image where a good one was.
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes, const char* who) {
     if (bytes.empty()) return false;
-    const std::string tmp = path + ".part";
-    bool ok = false;
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        ok = f && f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) &&
-             f.flush();
-    }
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
-        Debug::LogError(std::string(who) + ": cannot write " + path);
-        return false;
-    }
-    return true;
+    std::string error;
+    if (ReplaceFile(path, bytes, error)) return true;
+    Debug::LogError(std::string(who) + ": cannot write " + path + ": " + error);
+    return false;
 }
 }  // namespace
 

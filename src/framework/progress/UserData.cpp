@@ -1,5 +1,6 @@
 #include "framework/progress/UserData.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
@@ -20,7 +21,9 @@ ResourceData& UserData::GetResourceData(std::string_view id) {
 
 int UserData::ChangeResource(std::string_view id, int value) {
     ResourceData& r = GetResourceData(id);
-    r.Value = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.Value) + static_cast<std::uint32_t>(value));
+    // Saturates: a huge reward must not wrap a large balance round to a negative one.
+    const std::int64_t sum = static_cast<std::int64_t>(r.Value) + value;
+    r.Value = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
     return r.Value;
 }
 

@@ -20,6 +20,10 @@ void EraseFirst(std::vector<T*>& v, T* x) {
     auto it = std::find(v.begin(), v.end(), x);
     if (it != v.end()) v.erase(it);
 }
+// A call is due once what is left of its delay is below this: the frame times it is counted
+// down by are floats, so "exactly 1 s" after sixty frames of 1/60 s may be a hair short of it.
+constexpr double DUE_SLACK_SECONDS = 1e-4;
+
 // Pending removals take effect at the start of the list's next dispatch.
 template <class T>
 void ApplyRemovals(std::vector<T*>& active, std::vector<T*>& removed) {
@@ -80,20 +84,22 @@ void Updater::Update() {
     for (ITick* t : _ticks) t->Tick();
 
     if (!_anyDelayedCall) return;
-    const float scaled = engine::Time::deltaTime(), unscaled = engine::Time::unscaledDeltaTime();
+    const double scaled = engine::Time::deltaTime(), unscaled = engine::Time::unscaledDeltaTime();
     _removedCalls.clear();
     // Collect every due call before running any, so callbacks may schedule and cancel freely;
     // a call that fell due this frame runs even if an earlier callback cancelled it.
     for (auto& c : _delayedCalls) {
         c.Delay -= c.IsUnscaled ? unscaled : scaled;
-        if (c.Delay <= 0.0f) _removedCalls.push_back(c);
+        if (c.Delay <= DUE_SLACK_SECONDS) _removedCalls.push_back(c);
     }
     for (std::size_t i = 0; i < _removedCalls.size(); ++i) {
         const unsigned long long id = _removedCalls[i].Id;
         auto it = std::find_if(_delayedCalls.begin(), _delayedCalls.end(), [id](const CallDelay& c) { return c.Id == id; });
         if (it != _delayedCalls.end()) _delayedCalls.erase(it);
         engine::Action action = _removedCalls[i].Action;
+        _dueLateness = static_cast<float>(std::max(0.0, -_removedCalls[i].Delay));
         if (action) action();
+        _dueLateness = 0.0f;
     }
     _removedCalls.clear();
 }

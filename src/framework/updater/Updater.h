@@ -27,7 +27,7 @@ public:
 
 struct CallDelay {
     engine::Action Action;
-    float Delay = 0.0f;
+    double Delay = 0.0;  // double: float frame times summed in float lose a frame every second or so
     bool IsUnscaled = false;
     unsigned long long Id = 0;  // tells entries apart when the same callback is pending twice
 };
@@ -52,6 +52,9 @@ public:
     void AddDelayedCall(float delay, engine::Action action, bool isUnscaled = false);
     // Removes the first pending call equal to action (same receiver and operation).
     void RemoveDelayedCall(const engine::Action& action);
+    // Inside a delayed call: how long ago it fell due (seconds, >= 0); 0 elsewhere. A callback
+    // that schedules itself again takes this off its next delay, so a chain of steps keeps time.
+    float DueLateness() const { return _dueLateness; }
 
     engine::Event<bool> OnFocusApp;
 
@@ -66,6 +69,7 @@ private:
     std::vector<CallDelay> _removedCalls;
     unsigned long long _nextCallId = 0;
     bool _anyDelayedCall = false;
+    float _dueLateness = 0.0f;
 };
 
 }  // namespace org::quorvel::framework

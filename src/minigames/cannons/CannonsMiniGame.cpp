@@ -23,6 +23,7 @@ void CannonsMiniGame::InitPlayer(Player* player) {
 }
 
 void CannonsMiniGame::StartGame() {
+    if (IsStart()) return;  // a second start would run a second spawner cycle
     BaseMiniGame::StartGame();
     if (_cannonsSpawner) _cannonsSpawner->Run();
     else Log::E("CannonsMiniGame.StartGame", "cannonsSpawner is null");

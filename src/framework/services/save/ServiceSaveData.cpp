@@ -1,11 +1,10 @@
 #include "framework/services/save/ServiceSaveData.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "engine/core/Application.h"
+#include "engine/platform/FileReplace.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/ImageData.h"
 #include "framework/assets/AssetPaths.h"
@@ -61,17 +60,10 @@ bool ServiceSaveData::SaveDocument(const nrbf::Document& doc, std::string_view f
 }
 
 bool ServiceSaveData::WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
-    CreateDirectoryRecursive(path, true);
-    std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f) ok = (std::fclose(f) == 0) && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        Log::E("ServiceSaveData.Save", "cannot write " + path + ": " + std::strerror(errno));
-        std::remove(tmp.c_str());
-    }
-    return ok;
+    std::string error;
+    if (engine::ReplaceFile(path, bytes, error)) return true;
+    Log::E("ServiceSaveData.Save", "cannot write " + path + ": " + error);
+    return false;
 }
 
 LoadStatus ServiceSaveData::ReadRecordFile(const std::string& path, nrbf::Document& doc, std::string* error) {
@@ -95,20 +87,11 @@ std::optional<std::string> ServiceSaveData::ReadFileText(const std::string& path
 }
 
 std::string ServiceSaveData::SetAside(const std::string& path, std::string_view title, std::string_view reason) {
-    std::error_code ec;
-    for (int n = 0; n < 1000; ++n) {
-        std::string target = path + ".damaged" + (n ? "." + std::to_string(n) : "");
-        if (fs::exists(target, ec)) continue;
-        fs::rename(path, target, ec);
-        if (ec) {
-            Log::E(title, path + " cannot be read (" + std::string(reason) + ") and cannot be moved aside: " + ec.message());
-            return {};
-        }
-        Log::E(title, path + " cannot be read (" + std::string(reason) + "); kept as " + target);
-        return target;
-    }
-    Log::E(title, path + " cannot be read (" + std::string(reason) + "); too many damaged copies to keep another");
-    return {};
+    std::string error;
+    std::string target = engine::MoveAside(path, error);
+    if (target.empty()) Log::E(title, path + " cannot be read (" + std::string(reason) + ") and " + error);
+    else Log::E(title, path + " cannot be read (" + std::string(reason) + "); kept as " + target);
+    return target;
 }
 
 bool ServiceSaveData::SaveText(std::string_view txt, std::string_view filename, bool needAddedPath) {
