@@ -1,5 +1,5 @@
-// Whole four-player autoplay matches of the roulette, memory and spikes-floor games, without
-// drawing, from the start to the end; each reports how many times faster than real time it runs.
+// Whole four-player autoplay matches of the mini-games, without drawing, from the start to the
+// end; each reports how many times faster than real time it runs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,6 +20,8 @@
 #include "framework/updater/Updater.h"
 #include "minigames/coins/CoinsScene.h"
 #include "minigames/dontfall/DontFallScene.h"
+#include "minigames/maze/MazeContent.h"
+#include "minigames/pingpong/PingPongContent.h"
 #include "minigames/remember/RememberScene.h"
 #include "party/BaseMiniGame.h"
 #include "party/EndGameChecker.h"
@@ -101,5 +103,7 @@ BENCHMARK_CAPTURE(AutoplayMatch, Remember, "Remember", &MiniGame::Remember::Buil
     ->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(AutoplayMatch, DontFall, "DontFall", &MiniGame::DontFall::BuildDontFallScene)
     ->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(AutoplayMatch, PingPong, "PingPong", &BuildPingPongScene)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(AutoplayMatch, Maze, "Maze", &BuildMazeScene)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <any>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,6 +141,14 @@ protected:
         return Open<Game>(m->name.c_str(), m->buildScene, players, record, prepare);
     }
 
+    static constexpr bool SanitizerBuild() {
+#if defined(__SANITIZE_ADDRESS__)
+        return true;
+#else
+        return false;
+#endif
+    }
+
     static void Run(int frames) { engine::Engine::Get().RunFrames(frames, kDt); }
     static void RunSeconds(float s) { Run(static_cast<int>(s / kDt + 0.5f)); }
     // Runs until the match ends or `limit` seconds have passed; the seconds it took.
@@ -200,6 +211,32 @@ protected:
         EXPECT_EQ(g.ContainsUiElement(GameEndChecker::SCORE), score);
         EXPECT_GE(g.Seconds, 20);
         EXPECT_LE(g.Seconds, 90);
+    }
+    // Autoplay matches of two, three and four players over seeds 1..seeds (CP_MATCH_SEEDS
+    // overrides; CP_MATCH_VERBOSE prints each): `start` opens and starts one; each must end within
+    // `limit` seconds with every seat placed once. Returns how many seats won at least once.
+    // The sanitizer build, many times slower, plays one seed.
+    int PlayAutoplayMatches(int seeds, float limit, const std::function<void(int players)>& start) {
+        if (SanitizerBuild()) seeds = 1;
+        if (const char* n = std::getenv("CP_MATCH_SEEDS")) seeds = std::atoi(n);
+        std::set<std::string> winners;
+        for (int players = 2; players <= 4; ++players)
+            for (int seed = 1; seed <= seeds; ++seed) {
+                SCOPED_TRACE(std::to_string(players) + " players, seed " + std::to_string(seed));
+                SetUp();
+                engine::Random::InitState(static_cast<std::uint32_t>(seed));
+                Autoplay::enabled = true;
+                start(players);
+                const float seconds = RunToEnd(limit);
+                EXPECT_TRUE(Checker().IsEndGame());
+                ExpectEverySeatPlacedOnce(players);
+                if (!Places().empty()) winners.insert(Places().front());
+                if (std::getenv("CP_MATCH_VERBOSE"))
+                    std::printf("%d players seed %d: %.1f s, winner %s\n", players, seed, seconds,
+                                Places().empty() ? "-" : Places().front().c_str());
+                TearDown();
+            }
+        return static_cast<int>(winners.size());
     }
     bool HasError(const std::string& part) const {
         return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });

@@ -23,6 +23,7 @@ Rigidbody* MoveUserControl::Body() {
 
 void MoveUserControl::OnChangeDirection(Vector2 direction) {
     _direction = Vector3(direction.x, 0.0f, direction.y);
+    if (_viewYaw != 0.0f) _direction = Quaternion::Euler(0.0f, _viewYaw, 0.0f) * _direction;
     if (_ragdoll) _ragdoll->SetAnimation(IsZero(_direction) ? RagdollAnimation::stay : RagdollAnimation::run);
 }
 

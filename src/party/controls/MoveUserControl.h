@@ -13,9 +13,13 @@ class Rigidbody;
 class MoveUserControl : public BaseUserControl {
 public:
     float _playerSpeed = 5.0f;
-    engine::Vector3 _direction;  // (stick x, 0, stick y)
+    engine::Vector3 _direction;  // (stick x, 0, stick y), turned by _viewYaw
+    // The camera's turn about the vertical, in degrees: a scene viewed from a corner turns the
+    // stick with it, so that up on the screen still walks away from the viewer.
+    float _viewYaw = 0.0f;
 
     void SetSpeed(float speed) { _playerSpeed = speed; }
+    void SetViewYaw(float degrees) { _viewYaw = degrees; }
     void OnChangeDirection(engine::Vector2 direction) override;
 
     void Start() override;
