@@ -6,6 +6,7 @@
 #include "menus/main/MainMenuLayout.h"
 #include "menus/select/SelectMiniGameLayout.h"
 #include "menus/settings/SettingsMenuPrefab.h"
+#include "menus/skins/SkinsMenuLayout.h"
 
 namespace mainmenus {
 
@@ -18,6 +19,7 @@ std::shared_ptr<MenusData> MainMenusData() {
                            coremenus::FastAlertMenuPrefab(), coremenus::PopupYesNoPrefab()};
         d->LinkMenusPrefabs = {coremenus::CoinsMenuPrefab()};
         ingame::AddMainSceneMenus(*d);
+        skinslayout::AddSkinsMenus(*d);
         return d;
     }();
     return data;

@@ -14,6 +14,7 @@
 #include "menus/popups/FastAlertMenu.h"
 #include "menus/resources/CoinsMenu.h"
 #include "menus/settings/SettingsMenu.h"
+#include "menus/skins/SkinsMenu.h"
 #include "party/data/MiniGameData.h"
 
 namespace menus_test {
@@ -99,7 +100,7 @@ TEST_F(MainFlowTest, ScreensOfLaterUpdatesAreNotInTheCatalogue) {
     struct Case {
         const char* button;
         const char* menu;
-    } const cases[] = {{"MainMenu/SkinsBtn", "SkinsMenu"}, {"MainMenu/ShopBtn", "ShopMenu"}};
+    } const cases[] = {{"MainMenu/ShopBtn", "ShopMenu"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(Tap(c.button));
@@ -147,7 +148,9 @@ TEST_F(MainFlowTest, PlayerCountPanelForcesTwoToFourHumans) {
     EXPECT_EQ(User().GetResourceValue("usersCount"), 3);
     EXPECT_EQ(User().GetResourceValue("useBots"), 0);
     ASSERT_TRUE(Tap("CountPlayersPanel/SettingsBtn"));
-    EXPECT_TRUE(ErrorLogged("not find menu 'SkinsMenu'"));
+    EXPECT_TRUE(MenusController::Instance()->IsShow<SkinsMenu>());
+    EXPECT_EQ(MenusController::Instance()->GetMeny<SkinsMenu>()->FromMenu(), "SelectMiniGameMenu234")
+        << "the skins menu closes back to the party list it was opened from";
 }
 
 TEST_F(MainFlowTest, ListHoldsThePartyGamesInCatalogueOrderWithViewsOnlyWhereVisible) {
