@@ -49,7 +49,15 @@ public:
 
 class SkinsElementsData {
 public:
+    static constexpr std::string_view FILE = "data/skins_elements.json";
+
     std::vector<std::shared_ptr<SkinElementData>> Elements;
+
+    // {"Elements": [{"Type": "Color", "Id": "...", "Color": "#RRGGBB[AA]", "Gradient": ["#..", ..]}]};
+    // entries with an unknown type are kept as Unknown (logged). Null (logged) for another text.
+    static std::shared_ptr<SkinsElementsData> FromJson(std::string_view text);
+    // The packaged file, or an empty asset when it is missing or unreadable (logged).
+    static std::shared_ptr<SkinsElementsData> LoadDefault();
     engine::Event<SkinElementData&> OnChange;
 
     // Authoring operations; the game never calls them.
