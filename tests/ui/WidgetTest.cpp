@@ -230,4 +230,17 @@ TEST_F(UiTest, TextWrapsAndBestFitShrinks) {
     EXPECT_GT(t->GetMesh().indices.size(), 0u);
 }
 
+// A text's colour is baked into its characters: a later colour change must reach them.
+TEST_F(UiTest, TextTakesANewColourAfterItWasDrawn) {
+    GameObject* go = GameObject::Create<RectTransform>("Label", root());
+    static_cast<RectTransform*>(go->transform())->setSizeDelta({300, 80});
+    auto* t = go->AddComponent<Text>();
+    t->setText("EDIT");
+    t->setColor({1, 1, 1, 0.5f});
+    ASSERT_FALSE(t->GetMesh().vertices.empty());
+    EXPECT_NEAR(t->GetMesh().vertices.front().color.a, 128, 1);
+    t->setColor({1, 1, 1, 1});
+    EXPECT_EQ(t->GetMesh().vertices.front().color.a, 255);
+}
+
 }  // namespace uitest

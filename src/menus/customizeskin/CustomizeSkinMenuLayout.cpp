@@ -97,18 +97,19 @@ ScrollColors* MakeColorRow(Transform* parent) {
 }
 
 void MakePicker(CustomizeSkinMenu* m, Transform* parent) {
-    RectTransform* rt = uistyle::MakeRect("ColorPicker", parent, {0, 1}, {0, 0}, {470, 380});
+    RectTransform* rt = uistyle::MakeRect("ColorPicker", parent, {0, 1}, {0, 0}, {450, 336});
     rt->setPivot({0, 1});
     rt->setAnchoredPosition({0, -330});
     m->_colorPickerControl = rt->gameObject()->AddComponent<ColorPicker>();
 
-    RectTransform* grid = uistyle::MakeRect("Swatches", parent, {0, 1}, {0, 0}, {540, 380});
+    // Four columns of quick colours, clear of the save button below on the widest screens.
+    RectTransform* grid = uistyle::MakeRect("Swatches", parent, {0, 1}, {0, 0}, {460, 336});
     grid->setPivot({0, 1});
-    grid->setAnchoredPosition({510, -330});
+    grid->setAnchoredPosition({490, -330});
     for (int i = 0; i < 12; ++i) {
-        const float x = 60.0f + 135.0f * static_cast<float>(i % 4);
-        const float y = -60.0f - 130.0f * static_cast<float>(i / 4);
-        RectTransform* s = uistyle::MakeRect("Swatch" + std::to_string(i + 1), grid, {0, 1}, {x, y}, {108, 108});
+        const float x = 56.0f + 114.0f * static_cast<float>(i % 4);
+        const float y = -56.0f - 112.0f * static_cast<float>(i / 4);
+        RectTransform* s = uistyle::MakeRect("Swatch" + std::to_string(i + 1), grid, {0, 1}, {x, y}, {96, 96});
         auto* ring = s->gameObject()->AddComponent<Image>();
         ring->setColor({1, 1, 1, 0.9f});
         ring->setCornerRoundness(0.5f);
@@ -116,7 +117,7 @@ void MakePicker(CustomizeSkinMenu* m, Transform* parent) {
         fill->setCornerRoundness(0.5f);
         fill->raycastTarget = false;
         fill->rectTransform()->StretchToParent();
-        uistyle::SetInsets(fill->rectTransform(), 7, 7, 7, 7);
+        uistyle::SetInsets(fill->rectTransform(), 6, 6, 6, 6);
         auto* button = s->gameObject()->AddComponent<Button>();
         button->targetGraphic = ring;
         button->pressedScale = 0.9f;

@@ -153,14 +153,14 @@ Button* MakeIconButton(const std::string& name, engine::Transform* parent, const
 }
 
 Object3DPreview* MakePreview(engine::Transform* parent, Vector2 anchor, Vector2 position, float size) {
-    RectTransform* rt = uistyle::MakeRect("Object3DPreview", parent, anchor, position, {size, size});
-    // A soft floor shadow where the figure stands.
-    Image* floor = UIFactory::CreateImage("Floor", rt, {0.05f, 0.03f, 0.16f, 0.35f});
+    // A soft floor shadow where the figure stands, drawn before the figure's picture.
+    Image* floor = UIFactory::CreateImage("Floor", parent, {0.05f, 0.03f, 0.16f, 0.35f});
     floor->setCornerRoundness(0.5f);
     floor->raycastTarget = false;
-    floor->rectTransform()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    floor->rectTransform()->setSizeDelta({size * 0.42f, size * 0.1f});
-    floor->rectTransform()->setAnchoredPosition({0, -size * 0.34f});
+    floor->rectTransform()->SetAnchors(anchor, anchor);
+    floor->rectTransform()->setSizeDelta({size * 0.42f, size * 0.08f});
+    floor->rectTransform()->setAnchoredPosition({position.x, position.y - size * 0.37f});
+    RectTransform* rt = uistyle::MakeRect("Object3DPreview", parent, anchor, position, {size, size});
     auto* image = rt->gameObject()->AddComponent<RawImage>();
     auto* preview = rt->gameObject()->AddComponent<Object3DPreview>();
     preview->_image = image;

@@ -31,6 +31,7 @@ namespace {
 
 constexpr Vector2 CELL_SIZE{220, 250};
 constexpr float SEATS_WIDTH = 560;
+constexpr Vector2 SEAT_SIZE{236, 262};
 constexpr float TOP = 170;
 
 Image* FaceOf(engine::Component* c) {
@@ -42,7 +43,7 @@ Image* FaceOf(engine::Component* c) {
 // number in a chip of its colour.
 SelectedSkinCell* MakeSeatTile(Transform* parent, int seat, Vector2 position) {
     const std::string id(skinsmenu::SEAT_IDS[seat]);
-    RectTransform* rt = uistyle::MakeRect("Seat" + std::to_string(seat + 1), parent, {0.5f, 0.5f}, position, {236, 300});
+    RectTransform* rt = uistyle::MakeRect("Seat" + std::to_string(seat + 1), parent, {0.5f, 0.5f}, position, SEAT_SIZE);
     auto* hit = rt->gameObject()->AddComponent<Image>();
     hit->setColor({0, 0, 0, 0});
     auto* button = rt->gameObject()->AddComponent<Button>();
@@ -59,11 +60,11 @@ SelectedSkinCell* MakeSeatTile(Transform* parent, int seat, Vector2 position) {
     uistyle::SetInsets(card->rectTransform(), 9, 9, 9, 9);
     button->targetGraphic = card;
 
-    RectTransform* iconRt = uistyle::MakeRect("Icon", card->transform(), {0.5f, 1}, {0, -104}, {196, 196});
+    RectTransform* iconRt = uistyle::MakeRect("Icon", card->transform(), {0.5f, 1}, {0, -92}, {170, 170});
     auto* icon = iconRt->gameObject()->AddComponent<RawImage>();
     icon->raycastTarget = false;
     Text* name = uistyle::MakeLabel("NameText", card->transform(), "", 28, uistyle::TEXT_DARK);
-    uistyle::SetInsets(name->rectTransform(), 10, 8, 10, 222);
+    uistyle::SetInsets(name->rectTransform(), 10, 6, 10, SEAT_SIZE.y - 62);
     name->setResizeTextForBestFit(true);
     name->resizeTextMinSize = 16;
     name->resizeTextMaxSize = 28;
@@ -95,15 +96,17 @@ void MakeSeats(SkinsMenu* m, Transform* root) {
     prt->setPivot({0, 0.5f});
     prt->setOffsetMin({40, 36});
     prt->setOffsetMax({40 + SEATS_WIDTH, -TOP});
-    RectTransform* grid = uistyle::MakeRect("Seats", prt, {0.5f, 1}, {0, -330}, {520, 620});
-    const Vector2 at[4] = {{-130, 160}, {130, 160}, {-130, -160}, {130, -160}};
+    // Two rows of seats at the top; the hint and the buttons at the bottom (the panel is about
+    // 760 units tall on the widest screens).
+    RectTransform* grid = uistyle::MakeRect("Seats", prt, {0.5f, 1}, {0, -292}, {520, 544});
+    const Vector2 at[4] = {{-130, 141}, {130, 141}, {-130, -141}, {130, -141}};
     for (int i = 0; i < 4; ++i) m->_playersCells.push_back(MakeSeatTile(grid, i, at[i]));
 
     Text* hint = uistyle::MakeLabel("HintText", prt, "strSkinsHint", 28, {1, 1, 1, 0.85f}, TextAnchor::MiddleCenter, false, false);
     hint->rectTransform()->SetAnchors({0, 0}, {1, 0});
     hint->rectTransform()->setPivot({0.5f, 0});
-    hint->rectTransform()->setSizeDelta({-40, 70});
-    hint->rectTransform()->setAnchoredPosition({0, 140});
+    hint->rectTransform()->setSizeDelta({-40, 44});
+    hint->rectTransform()->setAnchoredPosition({0, 130});
     hint->setResizeTextForBestFit(true);
     hint->resizeTextMinSize = 18;
     hint->resizeTextMaxSize = 28;
