@@ -31,19 +31,6 @@ using skins_test::SkinsTest;
 
 namespace {
 
-bool EnsureGL() {
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        Screen::SetResolution(320, 240);
-        WindowOptions o;
-        o.width = 320;
-        o.height = 240;
-        Window::Open(WindowMode::Headless, o);
-        RenderServer::Install(WindowMode::Headless);
-    }
-    return Window::hasGL();
-}
 
 constexpr float PREVIEW_HEIGHT = 1.9f * 0.38f;
 
@@ -52,7 +39,7 @@ protected:
     void SetUp() override {
         SkinsTest::SetUp();
         Engine::Get().Reset();
-        hasGL_ = EnsureGL();  // before the stage makes its render texture
+        hasGL_ = skins_test::EnsureHeadless();  // before the stage makes its render texture
         skins_ = content::skins::LoadSkinsData();
         colored_ = content::skins::LoadColoredSkinsData(*skins_);
         SkinsController::Instance().Init(skins_.get(), colored_.get());

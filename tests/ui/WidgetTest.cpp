@@ -185,6 +185,14 @@ TEST_F(InputFieldTest, TappingElsewhereEndsEditing) {
     EXPECT_EQ(field->text(), "Zed") << "no typing once unfocused";
 }
 
+// A screen torn down while its field is being edited (its text child goes first).
+TEST_F(InputFieldTest, DestroyedWhileEditingClosesTheTextInput) {
+    Tap({960, 540});
+    ASSERT_TRUE(field->isFocused());
+    Object::DestroyImmediate(field->gameObject());
+    EXPECT_FALSE(Input::textInputActive());
+}
+
 TEST(RichTextTest, ParsesColourAndBoldRuns) {
     struct Case { const char* in; std::vector<std::string> texts; std::vector<bool> bold; std::vector<bool> coloured; };
     const Case cases[] = {
