@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "content/scenes/AppDataInit.h"
-#include "content/scenes/BuildScenes.h"
+#include "app/scenes/AppDataInit.h"
+#include "app/scenes/BuildScenes.h"
 #include "engine/Engine.h"
 #include "engine/core/Application.h"
 #include "engine/input/InputServer.h"
