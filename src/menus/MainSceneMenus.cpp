@@ -7,6 +7,7 @@
 #include "menus/select/SelectMiniGameLayout.h"
 #include "menus/settings/SettingsMenuPrefab.h"
 #include "menus/shop/ShopLayout.h"
+#include "menus/skins/SkinsMenuLayout.h"
 #include "menus/spin/SpinLayout.h"
 
 namespace mainmenus {
@@ -21,6 +22,7 @@ std::shared_ptr<MenusData> MainMenusData() {
                            shoplayout::ShopMenuPrefab(), spinlayout::SpinMenuPrefab()};
         d->LinkMenusPrefabs = {coremenus::CoinsMenuPrefab()};
         ingame::AddMainSceneMenus(*d);
+        skinslayout::AddSkinsMenus(*d);
         return d;
     }();
     return data;

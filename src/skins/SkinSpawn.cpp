@@ -25,7 +25,10 @@ SkinView* SpawnColoredSkin(int coloredSkinId, engine::Transform* parent) {
 SkinView* SpawnSeatSkin(std::string_view playerId, engine::Transform* parent) {
     UserDataController& user = UserDataController::Instance();
     const int chosen = user.GetResourceValue(playerId);
-    if (SkinsController::Instance().GetColoredSkinData(chosen)) return SpawnColoredSkin(chosen, parent);
+    if (auto skin = SkinsController::Instance().GetColoredSkinData(chosen)) {
+        Log::D("SpawnSeatSkin", std::string(playerId) + " wears " + std::to_string(chosen) + " '" + skin->Name + "'");
+        return SpawnColoredSkin(*skin, parent);
+    }
     // The chosen skin is gone (its file was unreadable and kept aside, say): the seat shows its
     // default skin for this match; the choice itself is left as it was.
     const int fallback = user.GetUserData().DefaultValue(playerId);

@@ -14,6 +14,7 @@
 #include "menus/popups/FastAlertMenu.h"
 #include "menus/resources/CoinsMenu.h"
 #include "menus/settings/SettingsMenu.h"
+#include "menus/skins/SkinsMenu.h"
 #include "party/data/MiniGameData.h"
 
 namespace menus_test {
@@ -93,21 +94,6 @@ TEST_F(MainFlowTest, SinglePlayerOnlyShowsTheComingSoonAlert) {
     EXPECT_FALSE(c->GetMeny<FastAlertMenu>()->gameObject()->activeSelf());
 }
 
-TEST_F(MainFlowTest, ScreensOfLaterUpdatesAreNotInTheCatalogue) {
-    Main();
-    Seconds(0.4f);
-    struct Case {
-        const char* button;
-        const char* menu;
-    } const cases[] = {{"MainMenu/SkinsBtn", "SkinsMenu"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
-        ASSERT_TRUE(Tap(c.button));
-        EXPECT_TRUE(ErrorLogged(std::string("not find menu '") + c.menu + "'"));
-        EXPECT_TRUE(MenusController::Instance()->IsShow<MainMenu>());
-    }
-}
-
 TEST_F(MainFlowTest, SettingsButtonOpensTheSettingsMenu) {
     Main();
     Seconds(0.4f);
@@ -147,7 +133,9 @@ TEST_F(MainFlowTest, PlayerCountPanelForcesTwoToFourHumans) {
     EXPECT_EQ(User().GetResourceValue("usersCount"), 3);
     EXPECT_EQ(User().GetResourceValue("useBots"), 0);
     ASSERT_TRUE(Tap("CountPlayersPanel/SettingsBtn"));
-    EXPECT_TRUE(ErrorLogged("not find menu 'SkinsMenu'"));
+    EXPECT_TRUE(MenusController::Instance()->IsShow<SkinsMenu>());
+    EXPECT_EQ(MenusController::Instance()->GetMeny<SkinsMenu>()->FromMenu(), "SelectMiniGameMenu234")
+        << "the skins menu closes back to the party list it was opened from";
 }
 
 TEST_F(MainFlowTest, ListHoldsThePartyGamesInCatalogueOrderWithViewsOnlyWhereVisible) {

@@ -21,19 +21,6 @@ using skins_test::SkinsTest;
 
 namespace {
 
-bool EnsureHeadless() {
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        Screen::SetResolution(320, 240);
-        WindowOptions o;
-        o.width = 320;
-        o.height = 240;
-        Window::Open(WindowMode::Headless, o);
-        RenderServer::Install(WindowMode::Headless);
-    }
-    return Window::hasGL();
-}
 
 const Color kBackground(0.17f, 0.16f, 0.36f, 1);
 
@@ -42,7 +29,7 @@ protected:
     void SetUp() override {
         SkinsTest::SetUp();
         Engine::Get().Reset();
-        if (!EnsureHeadless()) GTEST_SKIP() << "no GL context";
+        if (!skins_test::EnsureHeadless()) GTEST_SKIP() << "no GL context";
     }
 
     // The body in three-quarter view, filling most of a 160 x 200 picture.

@@ -11,6 +11,9 @@
 #include "engine/core/Application.h"
 #include "support/TempSaveFolder.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderServer.h"
 #include "framework/progress/UserDataController.h"
 #include "skins/ServiceTexturesCache.h"
 #include "skins/SkinsController.h"
@@ -22,6 +25,20 @@ namespace fs = std::filesystem;
 inline std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One headless GL window for the whole program (a second one would lose the first's GL objects).
+inline bool EnsureHeadless() {
+    static const bool gl = [] {
+        engine::Screen::SetResolution(320, 240);
+        engine::WindowOptions o;
+        o.width = 320;
+        o.height = 240;
+        engine::Window::Open(engine::WindowMode::Headless, o);
+        engine::RenderServer::Install(engine::WindowMode::Headless);
+        return engine::Window::hasGL();
+    }();
+    return gl;
 }
 
 inline std::string DataFile(const std::string& name) { return std::string(CP_TEST_DATA_DIR) + "/skins/" + name; }

@@ -17,6 +17,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UIFactory.h"
 
 namespace uitest {
@@ -454,7 +455,7 @@ TEST_F(ScriptRunnerTest, WaitLogWaitsForALineStillToCome) {
 }
 
 TEST_F(ScriptRunnerTest, BadScriptsAreRejectedWhenLoading) {
-    const char* scripts[] = {"jump 3\n", "wait\n", "down 1 2\n", "frames 1 2\n", "wait-log 3\n"};
+    const char* scripts[] = {"jump 3\n", "wait\n", "down 1 2\n", "frames 1 2\n", "wait-log 3\n", "type\n"};
     for (const char* s : scripts) {
         SCOPED_TRACE(s);
         ScriptRunner runner;
@@ -481,6 +482,22 @@ TEST_F(ScriptRunnerTest, KeyPressLastsOneFrame) {
     EXPECT_EQ(w->downs, 1);
     EXPECT_EQ(w->ups, 1);
     EXPECT_FALSE(Input::GetKey(Key::Escape));
+}
+
+TEST_F(ScriptRunnerTest, TypeWritesTheRestOfTheLineIntoTheTappedField) {
+    GameObject* go = GameObject::Create<RectTransform>("Field", root());
+    auto* rt = static_cast<RectTransform*>(go->transform());
+    rt->setSizeDelta({400, 80});
+    rt->setAnchoredPosition({0, -300});
+    go->AddComponent<Image>();
+    auto* field = go->AddComponent<InputField>();
+    GameObject* t = GameObject::Create<RectTransform>("Text", rt);
+    field->textComponent = t->AddComponent<Text>();
+    ScriptRunner runner;
+    ASSERT_TRUE(runner.LoadText("tap Field\ntype Blue Cap\nframes 2\n"));
+    Run(runner);
+    EXPECT_EQ(runner.exitCode(), 0) << runner.failure();
+    EXPECT_EQ(field->text(), "Blue Cap");
 }
 
 }  // namespace uitest

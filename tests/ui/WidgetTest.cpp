@@ -185,6 +185,14 @@ TEST_F(InputFieldTest, TappingElsewhereEndsEditing) {
     EXPECT_EQ(field->text(), "Zed") << "no typing once unfocused";
 }
 
+// A screen torn down while its field is being edited (its text child goes first).
+TEST_F(InputFieldTest, DestroyedWhileEditingClosesTheTextInput) {
+    Tap({960, 540});
+    ASSERT_TRUE(field->isFocused());
+    Object::DestroyImmediate(field->gameObject());
+    EXPECT_FALSE(Input::textInputActive());
+}
+
 TEST(RichTextTest, ParsesColourAndBoldRuns) {
     struct Case { const char* in; std::vector<std::string> texts; std::vector<bool> bold; std::vector<bool> coloured; };
     const Case cases[] = {
@@ -228,6 +236,19 @@ TEST_F(UiTest, TextWrapsAndBestFitShrinks) {
     EXPECT_GE(fitted, 10);
     EXPECT_LE(t->preferredHeight(), 60.0f + 1e-3f);
     EXPECT_GT(t->GetMesh().indices.size(), 0u);
+}
+
+// A text's colour is baked into its characters: a later colour change must reach them.
+TEST_F(UiTest, TextTakesANewColourAfterItWasDrawn) {
+    GameObject* go = GameObject::Create<RectTransform>("Label", root());
+    static_cast<RectTransform*>(go->transform())->setSizeDelta({300, 80});
+    auto* t = go->AddComponent<Text>();
+    t->setText("EDIT");
+    t->setColor({1, 1, 1, 0.5f});
+    ASSERT_FALSE(t->GetMesh().vertices.empty());
+    EXPECT_NEAR(t->GetMesh().vertices.front().color.a, 128, 1);
+    t->setColor({1, 1, 1, 1});
+    EXPECT_EQ(t->GetMesh().vertices.front().color.a, 255);
 }
 
 }  // namespace uitest

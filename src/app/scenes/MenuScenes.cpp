@@ -11,6 +11,7 @@
 #include "menus/core/MenusController.h"
 #include "framework/sound/SceneMusic.h"
 #include "framework/sound/SoundId.h"
+#include "skins/theme/SkinsElements.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ void BuildMainScene(engine::Scene&) {
     controller->_menusParent = menus;
     controller->_menusData = mainmenus::MainMenusData();
     AddSceneMusic(org::quorvel::framework::services::SoundId::MUSIC_MENU);
+    auto* theme = engine::GameObject::Create("SkinsElementsService")->AddComponent<Skins::SkinsElementsService>();
+    theme->skinsElementsData = Skins::SkinsElementsData::LoadDefault();
 }
 
 // The match music comes with the in-game menus, which every mini-game scene loads beside it.

@@ -21,7 +21,7 @@ struct ScriptRunner::LogTap {
 
 namespace {
 
-const char* const kCommands[] = {"wait", "frames", "tap", "down", "move", "up", "key", "screenshot", "expect-log", "wait-log", "quit"};
+const char* const kCommands[] = {"wait", "frames", "tap", "down", "move", "up", "key", "type", "screenshot", "expect-log", "wait-log", "quit"};
 
 bool ParseFloat(const std::string& s, float& out) {
     try {
@@ -129,7 +129,7 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& name) {
         else if ((c.op == "wait" || c.op == "frames" || c.op == "up") && c.args.size() != 1) bad = c.op + " takes one value";
         else if ((c.op == "down" || c.op == "move") && c.args.size() != 3) bad = c.op + " takes ID X Y";
         else if (c.op == "wait-log" && c.args.size() < 2) bad = "wait-log takes SECONDS TEXT";
-        else if ((c.op == "tap" || c.op == "key" || c.op == "screenshot" || c.op == "expect-log") && c.rest.empty())
+        else if ((c.op == "tap" || c.op == "key" || c.op == "type" || c.op == "screenshot" || c.op == "expect-log") && c.rest.empty())
             bad = c.op + " needs an argument";
         if (!bad.empty()) {
             Debug::LogError("ScriptRunner: " + name + ":" + std::to_string(number) + ": " + bad);
@@ -248,6 +248,10 @@ bool ScriptRunner::Execute(const Command& c) {
         if (k == Key::None) { Fail(c, "unknown key '" + c.rest + "'"); return false; }
         Input::InjectKeyDown(k);
         pendingKeyUps_.push_back(static_cast<int>(k));
+        return true;
+    }
+    if (op == "type") {
+        Input::InjectText(c.rest);
         return true;
     }
     if (op == "screenshot") {

@@ -9,6 +9,7 @@
 //   move ID X Y
 //   up ID
 //   key NAME            press and release a key ("Escape", "Return", "A", "F11")
+//   type TEXT           types the rest of the line into the focused text field (tap it first)
 //   screenshot FILE.png the last presented frame, as PNG
 //   expect-log TEXT     fails unless a platform log line so far contains TEXT
 //   wait-log S TEXT     waits until a log line written from now on contains TEXT; fails after S

@@ -67,6 +67,13 @@ void InputField::OnDisable() {
     Selectable::OnDisable();
     if (EventSystem::current().currentSelectedGameObject() == gameObject())
         EventSystem::current().SetSelectedGameObject(nullptr);
+    if (gameObject()->destroyRequested() && focused_) {
+        // Going away while editing: the text and caret children are already gone, so only the
+        // platform's text input is closed.
+        focused_ = false;
+        Input::StopTextInput();
+        return;
+    }
     DeactivateInputField();
 }
 

@@ -140,7 +140,8 @@ void Text::setResizeTextForBestFit(bool b) { if (b != bestFit_) { bestFit_ = b; 
 void Text::setColor(Color c) {
     if (c == color_) return;
     color_ = c;
-    SetVerticesDirty();
+    // The layout bakes the colour into each character, so it is built again.
+    Changed();
 }
 
 float Text::RasterScale() const {

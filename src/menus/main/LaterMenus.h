@@ -1,7 +1,5 @@
 #pragma once
-// Screens the main flow opens that the game does not have yet (skins). They are
-// in no catalogue, so their buttons log "not find menu"; each moves to its own folder with its
-// screen and leaves this header.
-#include "menus/core/BaseMenu.h"
-
-class SkinsMenu : public BaseMenu {};
+// Every screen the main flow opens now lives in its own folder; this header only forwards to them
+// for the files that still include it.
+#include "menus/shop/ShopMenu.h"
+#include "menus/skins/SkinsMenu.h"

@@ -7,6 +7,7 @@
 #include "framework/services/ads/ServiceAds.h"
 #include "menus/main/LaterMenus.h"
 #include "menus/select/SelectMiniGameMenu.h"
+#include "menus/skins/SkinsMenu.h"
 #include "menus/popups/FastAlertMenu.h"
 #include "menus/resources/CoinsMenu.h"
 #include "menus/settings/SettingsMenu.h"

@@ -10,6 +10,7 @@
 #include "framework/progress/UserDataController.h"
 #include "menus/core/MenusController.h"
 #include "menus/main/LaterMenus.h"
+#include "menus/skins/SkinsMenu.h"
 #include "party/data/PlayersData.h"
 
 namespace {
@@ -33,9 +34,11 @@ void SelectCountPlayersView::Start() {
     }
     if (_useBotsToggle) _useBotsToggle->onValueChanged.Add({this, &SelectCountPlayersView::OnUseBotsChanged});
     if (_settingsBtn) {
+        // The skins menu closes back to the list this panel sits on, party or single player.
         _settingsBtn->onClick.Add([] {
+            const bool single = UserDataController::Instance().SinglePlayerGame();
             if (auto* c = MenusController::Instance())
-                c->Show<SkinsMenu>({{"FromMenu", std::string("SelectMiniGameMenu1")}});
+                c->Show<SkinsMenu>({{"FromMenu", std::string(single ? "SelectMiniGameMenu1" : "SelectMiniGameMenu234")}});
         });
     }
     if (const PlayersData* players = UserDataController::Instance().PlayersData()) {
