@@ -21,6 +21,7 @@
 #include "menus/popups/PopupYesNo.h"
 #include "menus/selectskin/ScrollDefaultSkins.h"
 #include "menus/selectskin/SelectSkinMenu.h"
+#include "menus/shop/ShopMenu.h"
 #include "menus/skins/ColoredSkinCell.h"
 #include "menus/skins/ScrollSkins.h"
 #include "menus/skins/SelectedSkinCell.h"
@@ -240,13 +241,14 @@ TEST_F(SkinsMenusTest, BuyingALockedSkinPaysOnceAndOffersItsSelectButton) {
     EXPECT_EQ(FindActive("PreviewPanel/BuyBtn"), nullptr) << "no second charge is offered";
     EXPECT_FALSE(FindActive("Content/SkinBunny/PriceBg")) << "its tile shows it open";
 
-    // A gem skin with too few gems charges nothing.
+    // A gem skin with too few gems charges nothing and opens the shop, where gems are had.
     Seconds(2.0f);
     ASSERT_TRUE(Tap("Content/SkinCat"));
     ASSERT_TRUE(Tap("PreviewPanel/BuyBtn"));
     EXPECT_FALSE(Skins().IsOpen("Cat"));
     EXPECT_EQ(User().GetResourceValue("gem"), 5);
-    EXPECT_EQ(AlertText(), "NOT ENOUGH GEMS");
+    Seconds(0.5f);
+    EXPECT_TRUE(C()->IsShow<ShopMenu>());
 }
 
 class CustomizeSkinTest : public SkinsMenusTest {
