@@ -11,6 +11,12 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
+// Only the formats the game reads: the decoder's other readers (PNM, PSD, GIF, HDR, PIC) are
+// attack surface with no use here, and its PNM header reader overflows on long numbers.
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_BMP
+#define STBI_ONLY_TGA
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -108,6 +114,12 @@ bool ImageData::Decode(const std::uint8_t* data, std::size_t size, ImageData& ou
     stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
     if (!px) {
         Debug::LogError(std::string("ImageData.Decode: ") + stbi_failure_reason());
+        return false;
+    }
+    // The decoder accepts a few headers that declare no pixels at all; an empty picture is no picture.
+    if (w <= 0 || h <= 0) {
+        stbi_image_free(px);
+        Debug::LogError("ImageData.Decode: the picture has no pixels");
         return false;
     }
     out.width = w;
