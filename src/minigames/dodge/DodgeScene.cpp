@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/party/MatchScaffold.h"
 #include "shared/party/BodyTemplate.h"
 #include "shared/party/SeatControls.h"
 #include "shared/party/WidthFitCamera.h"
@@ -99,18 +100,13 @@ DodgeBar* BuildBar(Transform* parent) {
 }
 
 void BuildMatch() {
-    GameObject* root = GameObject::Create("DodgeMiniGame");
-    root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
-    GameObject* spawnerGo = GameObject::Create("PlayersSpawner", root->transform());
-    auto* spawner = spawnerGo->AddComponent<PlayersSpawner>();
-    // Seats by their corners (near left, near right, far right, far left), all as far from the pivot.
-    const float angles[4] = {225.0f, 315.0f, 45.0f, 135.0f};
-    for (int i = 0; i < 4; ++i) {
-        const float a = angles[i] * Mathf::Deg2Rad;
-        GameObject* p = GameObject::Create("Spawn" + std::to_string(i + 1), spawnerGo->transform());
-        p->transform()->setPosition({std::cos(a) * SPAWN_RADIUS, 0, std::sin(a) * SPAWN_RADIUS});
-        spawner->_playersSpawners.push_back(p->transform());
+    // Seats by their corners (near left, near right, far right, far left), all as far from the middle.
+    std::vector<Vector3> points;
+    for (const float degrees : {225.0f, 315.0f, 45.0f, 135.0f}) {
+        const float a = degrees * Mathf::Deg2Rad;
+        points.push_back({std::cos(a) * SPAWN_RADIUS, 0, std::sin(a) * SPAWN_RADIUS});
     }
+    GameObject* root = content::party::BuildMatchScaffold("DodgeMiniGame", points).root;
     auto* game = root->AddComponent<DodgeMiniGame>();
     game->_bar = BuildBar(root->transform());
     game->_playerAnimator = content::party::FigureAnimatorController();
@@ -123,7 +119,6 @@ void BuildDodgeScene(Scene&) {
     MiniGame::Dodge::BuildLook();
     MiniGame::Dodge::BuildArena();
     MiniGame::Dodge::BuildMatch();
-    content::party::SeatControlsTemplate().Instantiate();
 }
 
 // The game overrides CreateAutoplayBrain itself: its brains need the game's own pieces.

@@ -1,8 +1,10 @@
 #include "minigames/duel/DuelScene.h"
 
 #include <cmath>
+#include <vector>
 #include <string>
 
+#include "shared/party/MatchScaffold.h"
 #include "shared/party/BodyTemplate.h"
 #include "shared/party/SeatControls.h"
 #include "shared/party/WidthFitCamera.h"
@@ -90,18 +92,13 @@ DuelRing* BuildRing(Transform* parent) {
 }
 
 void BuildMatch() {
-    GameObject* root = GameObject::Create("DuelMiniGame");
-    root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
-    GameObject* spawnerGo = GameObject::Create("PlayersSpawner", root->transform());
-    auto* spawner = spawnerGo->AddComponent<PlayersSpawner>();
-    // Seats by their corners (near left, near right, far right, far left), all as far from the centre.
-    const float angles[4] = {225.0f, 315.0f, 45.0f, 135.0f};
-    for (int i = 0; i < 4; ++i) {
-        const float a = angles[i] * Mathf::Deg2Rad;
-        GameObject* p = GameObject::Create("Spawn" + std::to_string(i + 1), spawnerGo->transform());
-        p->transform()->setPosition({std::cos(a) * SPAWN_RADIUS, 0, std::sin(a) * SPAWN_RADIUS});
-        spawner->_playersSpawners.push_back(p->transform());
+    // Seats by their corners (near left, near right, far right, far left), all as far from the middle.
+    std::vector<Vector3> points;
+    for (const float degrees : {225.0f, 315.0f, 45.0f, 135.0f}) {
+        const float a = degrees * Mathf::Deg2Rad;
+        points.push_back({std::cos(a) * SPAWN_RADIUS, 0, std::sin(a) * SPAWN_RADIUS});
     }
+    GameObject* root = content::party::BuildMatchScaffold("DuelMiniGame", points).root;
     auto* game = root->AddComponent<DuelMiniGame>();
     game->_ring = BuildRing(root->transform());
     game->_playerAnimator = content::party::FigureAnimatorController();
@@ -114,7 +111,6 @@ void BuildDuelScene(Scene&) {
     MiniGame::Duel::BuildLook();
     MiniGame::Duel::BuildPool();
     MiniGame::Duel::BuildMatch();
-    content::party::SeatControlsTemplate().Instantiate();
 }
 
 // The game overrides CreateAutoplayBrain itself: its brains need the game's own pieces.
