@@ -4,13 +4,12 @@
 
 #include "shared/party/ArenaShell.h"
 #include "shared/party/BodyTemplate.h"
-#include "shared/party/SeatControls.h"
+#include "shared/party/MatchScaffold.h"
 #include "shared/scenes/SceneKit.h"
 #include "engine/core/GameObject.h"
 #include "minigames/MiniGameModule.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "framework/scenes/SceneParams.h"
 #include "minigames/changecolor/ChangeColorMiniGame.h"
 #include "minigames/changecolor/TileFloor.h"
 
@@ -41,9 +40,7 @@ TileFloor* BuildTiles(Transform* parent) {
 }
 
 void BuildMatch() {
-    GameObject* root = GameObject::Create("ChangeColorMiniGame");
-    root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
-    content::party::BuildArenaSpawner(root->transform());
+    GameObject* root = content::party::BuildMatchScaffold("ChangeColorMiniGame", content::party::ArenaShellSpawnPoints()).root;
     TileFloor* floor = BuildTiles(root->transform());
     auto* game = root->AddComponent<ChangeColorMiniGame>();
     game->_floor = floor;
@@ -56,7 +53,6 @@ void BuildMatch() {
 void BuildChangeColorScene(Scene&) {
     content::party::BuildArenaShell();
     MiniGame::ChangeColor::BuildMatch();
-    content::party::SeatControlsTemplate().Instantiate();
 }
 
 // The game overrides CreateAutoplayBrain itself: its brains need the game's own pieces.

@@ -6,10 +6,11 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shared/party/ArenaShell.h"
 #include "shared/party/BodyTemplate.h"
-#include "shared/party/SeatControls.h"
+#include "shared/party/MatchScaffold.h"
 #include "shared/scenes/SceneKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -18,12 +19,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "framework/scenes/SceneParams.h"
 #include "minigames/coins/CoinsMiniGame.h"
 #include "minigames/coins/Roulette.h"
 #include "minigames/coins/RouletteElement.h"
 #include "minigames/coins/StandWithButton.h"
-#include "party/PlayersSpawner.h"
 
 using namespace engine;
 using scenekit::Hex;
@@ -183,16 +182,9 @@ void BuildPlinth() {
 }
 
 void BuildMatch() {
-    GameObject* root = GameObject::Create("CoinsMiniGame");
-    root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
-
-    GameObject* spawnerGo = GameObject::Create("PlayersSpawner", root->transform());
-    auto* spawner = spawnerGo->AddComponent<PlayersSpawner>();
-    for (int i = 0; i < 4; ++i) {
-        GameObject* p = GameObject::Create("Spawn" + std::to_string(i + 1), spawnerGo->transform());
-        p->transform()->setPosition(SeatPoint(i));
-        spawner->_playersSpawners.push_back(p->transform());
-    }
+    std::vector<Vector3> points;
+    for (int i = 0; i < 4; ++i) points.push_back(SeatPoint(i));
+    GameObject* root = content::party::BuildMatchScaffold("CoinsMiniGame", points).root;
 
     GameObject* rouletteGo = GameObject::Create("Roulette", root->transform());
     rouletteGo->transform()->setPosition({0, DISPLAY_HEIGHT, 0});
@@ -255,7 +247,6 @@ void BuildCoinsScene(Scene&) {
     content::party::BuildArenaShell();
     BuildPlinth();
     BuildMatch();
-    content::party::SeatControlsTemplate().Instantiate();
 }
 
 }  // namespace MiniGame::Coins

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/party/SeatControls.h"
+#include "shared/party/MatchScaffold.h"
 #include "shared/scenes/SceneKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -22,11 +22,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "framework/scenes/SceneParams.h"
 #include "minigames/dontfall/Ground.h"
 #include "minigames/dontfall/GroundCell.h"
 #include "minigames/dontfall/SpikesMiniGame.h"
-#include "party/PlayersSpawner.h"
 
 using namespace engine;
 using scenekit::Hex;
@@ -159,8 +157,10 @@ void BuildPit() {
 }
 
 void BuildMatch() {
-    GameObject* root = GameObject::Create("SpikesMiniGame");
-    root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
+    // Seats 1..4 by their corners, each on a tile with both indices odd, which the rule never drops.
+    const float d = TILE_STEP * 2.0f;
+    GameObject* root =
+        content::party::BuildMatchScaffold("SpikesMiniGame", {{-d, 0, -d}, {d, 0, -d}, {d, 0, d}, {-d, 0, d}}).root;
 
     GameObject* groundGo = GameObject::Create("Ground", root->transform());
     auto* ground = groundGo->AddComponent<Ground>();
@@ -169,17 +169,6 @@ void BuildMatch() {
     ground->_groundCellPrefab = GroundCellTemplate();
     ground->_material1 = Material::Create(Hex("#F6E2B3"));
     ground->_material2 = Material::Create(Hex("#FFB38A"));
-
-    // Seats 1..4 by their corners, each on a tile with both indices odd, which the rule never drops.
-    GameObject* spawnerGo = GameObject::Create("PlayersSpawner", root->transform());
-    auto* spawner = spawnerGo->AddComponent<PlayersSpawner>();
-    const float d = TILE_STEP * 2.0f;
-    const Vector3 points[4] = {{-d, 0, -d}, {d, 0, -d}, {d, 0, d}, {-d, 0, d}};
-    for (int i = 0; i < 4; ++i) {
-        GameObject* p = GameObject::Create("Spawn" + std::to_string(i + 1), spawnerGo->transform());
-        p->transform()->setPosition(points[i]);
-        spawner->_playersSpawners.push_back(p->transform());
-    }
 
     auto* game = root->AddComponent<SpikesMiniGame>();
     game->_ground = ground;
@@ -197,7 +186,6 @@ void BuildDontFallScene(Scene&) {
     BuildLook();
     BuildPit();
     BuildMatch();
-    content::party::SeatControlsTemplate().Instantiate();
 }
 
 }  // namespace MiniGame::DontFall

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shared/party/BodyTemplate.h"
-#include "shared/party/SeatControls.h"
+#include "shared/party/MatchScaffold.h"
 #include "shared/scenes/SceneKit.h"
 #include "engine/core/GameObject.h"
 #include "minigames/MiniGameModule.h"
@@ -16,10 +16,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "framework/scenes/SceneParams.h"
 #include "minigames/freefall/FreeFallMiniGame.h"
 #include "minigames/freefall/ShaftKit.h"
-#include "party/PlayersSpawner.h"
 
 using namespace engine;
 using scenekit::Hex;
@@ -137,17 +135,10 @@ CameraItem* BuildView() {
 }
 
 void BuildMatch(CameraItem* camera) {
-    GameObject* root = GameObject::Create("FreeFallMiniGame");
-    root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
-    GameObject* spawnerGo = GameObject::Create("PlayersSpawner", root->transform());
-    auto* spawner = spawnerGo->AddComponent<PlayersSpawner>();
     // Seats by their corners as the camera sees them: near left, near right, far right, far left.
-    const Vector3 points[4] = {{-2.5f, 0, -3.2f}, {2.5f, 0, -3.2f}, {2.5f, 0, 1.4f}, {-2.5f, 0, 1.4f}};
-    for (int i = 0; i < 4; ++i) {
-        GameObject* p = GameObject::Create("Spawn" + std::to_string(i + 1), spawnerGo->transform());
-        p->transform()->setPosition(points[i]);
-        spawner->_playersSpawners.push_back(p->transform());
-    }
+    GameObject* root = content::party::BuildMatchScaffold(
+                           "FreeFallMiniGame", {{-2.5f, 0, -3.2f}, {2.5f, 0, -3.2f}, {2.5f, 0, 1.4f}, {-2.5f, 0, 1.4f}})
+                           .root;
     GameObject* pack = GameObject::Create("Pack", root->transform());
 
     GameObject* floorsGo = GameObject::Create("Floors", root->transform());
@@ -204,7 +195,6 @@ void BuildFreeFallScene(Scene&) {
     using namespace MiniGame::FreeFall;
     CameraItem* camera = BuildView();
     BuildMatch(camera);
-    content::party::SeatControlsTemplate().Instantiate();
 }
 
 // The game overrides CreateAutoplayBrain itself: its brains need the game's own pieces.

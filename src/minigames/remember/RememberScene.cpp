@@ -4,18 +4,17 @@
 #include "minigames/remember/RememberScene.h"
 
 #include <string>
+#include <vector>
 
 #include "shared/party/ArenaShell.h"
-#include "shared/party/SeatControls.h"
+#include "shared/party/MatchScaffold.h"
 #include "shared/scenes/SceneKit.h"
 #include "shared/skins/SkinBodies.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Mesh.h"
-#include "framework/scenes/SceneParams.h"
 #include "minigames/remember/RememberMiniGame.h"
 #include "party/Player.h"
-#include "party/PlayersSpawner.h"
 #include "skins/SkinView.h"
 
 using namespace engine;
@@ -51,19 +50,15 @@ std::vector<SkinColorsData> Slots() {
 }
 
 void BuildMatch() {
-    GameObject* root = GameObject::Create("RememberMiniGame");
-    root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
-    GameObject* spawnerGo = GameObject::Create("PlayersSpawner", root->transform());
-    auto* spawner = spawnerGo->AddComponent<PlayersSpawner>();
     // Seats 1..4 by their corners: near left, near right, far right, far left.
     static constexpr float kSide[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    std::vector<Vector3> points;
+    for (const auto& side : kSide) points.push_back({side[0] * 4.4f, 0, side[1] * 4.0f});
+    GameObject* root = content::party::BuildMatchScaffold("RememberMiniGame", points).root;
     auto* game = root->AddComponent<RememberMiniGame>();
     game->_colors = Slots();
     const auto pedestal = Mesh::Cylinder(0.7f, 0.2f, 28);
     for (int i = 0; i < 4; ++i) {
-        GameObject* p = GameObject::Create("Spawn" + std::to_string(i + 1), spawnerGo->transform());
-        p->transform()->setPosition({kSide[i][0] * 4.4f, 0, kSide[i][1] * 4.0f});
-        spawner->_playersSpawners.push_back(p->transform());
         const Vector3 seatAt(kSide[i][0] * 2.9f, 0.2f, kSide[i][1] * 2.5f);
         Visual("Pedestal", root->transform(), pedestal, Hex("#A996FF"), seatAt - Vector3(0, 0.1f, 0), false);
         GameObject* seat = Figure(("SeatModel" + std::to_string(i + 1)).c_str(), root->transform(), seatAt, kSeatScale);
@@ -80,7 +75,6 @@ void BuildMatch() {
 void BuildRememberScene(Scene&) {
     content::party::BuildArenaShell();
     BuildMatch();
-    content::party::SeatControlsTemplate().Instantiate();
 }
 
 }  // namespace MiniGame::Remember

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "shared/party/BodyTemplate.h"
-#include "shared/party/SeatControls.h"
+#include "shared/party/MatchScaffold.h"
 #include "shared/party/WidthFitCamera.h"
 #include "shared/scenes/SceneKit.h"
 #include "engine/core/GameObject.h"
@@ -20,9 +20,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "framework/scenes/SceneParams.h"
 #include "minigames/runnertap/RunnerTapMiniGame.h"
-#include "party/PlayersSpawner.h"
 
 using namespace engine;
 using scenekit::Hex;
@@ -121,15 +119,9 @@ Transform* BuildFinish(Transform* parent) {
 }
 
 void BuildMatch() {
-    GameObject* root = GameObject::Create("RunnerTapMiniGame");
-    root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
-    GameObject* spawnerGo = GameObject::Create("PlayersSpawner", root->transform());
-    auto* spawner = spawnerGo->AddComponent<PlayersSpawner>();
-    for (int i = 0; i < 4; ++i) {
-        GameObject* p = GameObject::Create("Spawn" + std::to_string(i + 1), spawnerGo->transform());
-        p->transform()->setPosition({LANE_X[i], 0, START_Z});
-        spawner->_playersSpawners.push_back(p->transform());
-    }
+    std::vector<Vector3> points;
+    for (int i = 0; i < 4; ++i) points.push_back({LANE_X[i], 0, START_Z});
+    GameObject* root = content::party::BuildMatchScaffold("RunnerTapMiniGame", points).root;
     auto* game = root->AddComponent<RunnerTapMiniGame>();
     game->_someFinish = BuildFinish(root->transform());
     game->_playerAnimator = content::party::FigureAnimatorController();
@@ -142,7 +134,6 @@ void BuildRunnerTapScene(Scene&) {
     MiniGame::RunnerTap::BuildLook();
     MiniGame::RunnerTap::BuildTrack();
     MiniGame::RunnerTap::BuildMatch();
-    content::party::SeatControlsTemplate().Instantiate();
 }
 
 // The game overrides CreateAutoplayBrain itself: its brains need the game's own pieces.

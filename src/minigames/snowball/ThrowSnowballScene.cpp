@@ -4,7 +4,7 @@
 
 #include "shared/party/ArenaShell.h"
 #include "shared/party/BodyTemplate.h"
-#include "shared/party/SeatControls.h"
+#include "shared/party/MatchScaffold.h"
 #include "shared/scenes/SceneKit.h"
 #include "engine/core/GameObject.h"
 #include "minigames/MiniGameModule.h"
@@ -14,7 +14,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "framework/scenes/SceneParams.h"
 #include "minigames/snowball/Snowball.h"
 #include "minigames/snowball/ThrowSnowballMiniGame.h"
 
@@ -79,9 +78,7 @@ void BuildSnow() {
 }
 
 void BuildMatch() {
-    GameObject* root = GameObject::Create("ThrowSnowballMiniGame");
-    root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
-    content::party::BuildArenaSpawner(root->transform());
+    GameObject* root = content::party::BuildMatchScaffold("ThrowSnowballMiniGame", content::party::ArenaShellSpawnPoints()).root;
     auto* game = root->AddComponent<ThrowSnowballMiniGame>();
     game->_snowballPrefab = SnowballTemplate();
     game->_playerAnimator = content::party::FigureAnimatorController();
@@ -105,7 +102,6 @@ void BuildThrowSnowballScene(Scene&) {
     content::party::BuildArenaShell();
     MiniGame::ThrowSnowball::BuildSnow();
     MiniGame::ThrowSnowball::BuildMatch();
-    content::party::SeatControlsTemplate().Instantiate();
 }
 
 // The game overrides CreateAutoplayBrain itself: its brains need the game's own pieces.
