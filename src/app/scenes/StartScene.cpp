@@ -15,6 +15,7 @@
 #include "framework/boot/AppData.h"
 #include "framework/debug/DebugConsole.h"
 #include "framework/boot/AppStart.h"
+#include "skins/preview/CheckStandardMaterials.h"
 #include "framework/localization/LocalizationData.h"
 #include "framework/scenes/LogoViewNew.h"
 #include "framework/scenes/Preloader.h"
@@ -80,6 +81,8 @@ void BuildStartScene(engine::Scene&) {
     start->_currentAppData = fw::LoadAppData(fw::AssetPath("data/app.json"));
     start->_localizationsData = fw::LocalizationsData::LoadDefault();
     start->_debugViewPrefab = content::debug::DebugConsoleTemplate();
+    // Reports stand-in materials every few seconds, in debug runs only.
+    boot->AddComponent<CheckStandardMaterials>();
     MakeSounds();
     InstallSceneServices();
     content::skins::InstallPlayerSkins();

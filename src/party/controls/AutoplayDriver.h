@@ -13,8 +13,10 @@ public:
     static constexpr float MAX_TAP_SECONDS = 1.0f;
     static constexpr float HOLD_SECONDS = 0.1f;  // a tap is held this long, shorter than any gap
 
-    // Advances by dt seconds of game time.
+    // Advances by dt seconds of game time, as a seat of the given kind plays.
     void Step(UserControlType type, float dt);
+    void StepJoystick(float dt);
+    void StepTap(float dt);
 
     engine::Vector2 Direction() const { return _direction; }
     bool Pressed() const { return _pressed; }

@@ -7,7 +7,8 @@
 #include "party/EndGameChecker.h"
 #include "party/controls/Autoplay.h"
 #include "party/controls/GamepadSeats.h"
-#include "party/controls/Joystick.h"
+#include "party/controls/ControlKinds.h"
+#include "party/controls/TouchBehaviour.h"
 #include "party/controls/UserControl.h"
 
 using namespace engine;
@@ -101,14 +102,6 @@ void SeatInput::Update() {
 }
 
 void SeatInput::Feed(Vector2 direction, bool pressed) {
-    switch (_control->ControlType()) {
-        case UserControlType::JOYSTICK:
-            if (_control->_joystick) _control->_joystick->SetDeviceDirection(direction);
-            break;
-        case UserControlType::TAP_BUTTON:
-            if (_control->_tapButton) _control->_tapButton->SetDevicePressed(pressed);
-            break;
-        default:
-            break;
-    }
+    if (const ControlKind* kind = FindControlKind(_control->ControlType()))
+        if (TouchBehaviour* w = kind->widget(*_control)) kind->feed(*w, direction, pressed);
 }

@@ -8,7 +8,8 @@
 #include "framework/progress/UserDataController.h"
 #include "party/BaseMiniGame.h"
 #include "party/GameplayPlayerData.h"
-#include "party/controls/Joystick.h"
+#include "party/controls/ControlKinds.h"
+#include "party/controls/TouchBehaviour.h"
 #include "party/controls/LivesView.h"
 #include "party/controls/SeatInput.h"
 #include "party/data/PlayersData.h"
@@ -18,33 +19,19 @@ using namespace engine;
 void UserControl::Awake() { _animator = GetComponent<Animator>(); }
 
 void UserControl::Start() {
-    _subscribedJoystick = _joystick;
-    _subscribedTapButton = _tapButton;
-    if (_joystick) {
-        _joystick->OnChangeDirection.Add(Callback<void(Vector2)>(this, &UserControl::RelayDirection));
-        _joystick->OnDown.Add(Action(this, &UserControl::RelayDown));
-        _joystick->OnUp.Add(Action(this, &UserControl::RelayUp));
-    }
-    if (_tapButton) {
-        _tapButton->OnDown.Add(Action(this, &UserControl::RelayDown));
-        _tapButton->OnUp.Add(Action(this, &UserControl::RelayUp));
-    }
+    for (const ControlKind& kind : ControlKinds())
+        if (TouchBehaviour* w = kind.widget(*this)) {
+            kind.connect(*w, *this, true);
+            _subscribed.emplace_back(&kind, w);
+        }
     if (BaseMiniGame* game = BaseMiniGame::Instance()) game->RegistrControl(this);
 }
 
 void UserControl::OnDestroy() {
     // The widgets may already be gone with the rest of the block's children.
-    if (Joystick* joystick = _subscribedJoystick.getEvenIfDying()) {
-        joystick->OnChangeDirection.Remove(Callback<void(Vector2)>(this, &UserControl::RelayDirection));
-        joystick->OnDown.Remove(Action(this, &UserControl::RelayDown));
-        joystick->OnUp.Remove(Action(this, &UserControl::RelayUp));
-    }
-    if (TapButton* tap = _subscribedTapButton.getEvenIfDying()) {
-        tap->OnDown.Remove(Action(this, &UserControl::RelayDown));
-        tap->OnUp.Remove(Action(this, &UserControl::RelayUp));
-    }
-    _subscribedJoystick.reset();
-    _subscribedTapButton.reset();
+    for (auto& [kind, widget] : _subscribed)
+        if (TouchBehaviour* w = widget.getEvenIfDying()) kind->connect(*w, *this, false);
+    _subscribed.clear();
     if (BaseMiniGame* game = BaseMiniGame::Instance()) game->UnregistrControl(this);
     if (_gameplayPlayerData)
         _gameplayPlayerData->OnChange.Remove(Callback<void(GameEndChecker)>(this, &UserControl::OnChangeGameplayPlayerData));
@@ -63,8 +50,9 @@ void UserControl::Init(UserControlType type, std::shared_ptr<GameplayPlayerData>
         _gameplayPlayerData->OnChange.Add(Callback<void(GameEndChecker)>(this, &UserControl::OnChangeGameplayPlayerData));
 
     const PlayerData* seat = UserDataController::Instance().GetPlayerData(_playerId);
-    if (_joystick) _joystick->gameObject()->SetActive(type == UserControlType::JOYSTICK);
-    if (_tapButton) _tapButton->gameObject()->SetActive(type == UserControlType::TAP_BUTTON);
+    for (const ControlKind& kind : ControlKinds())
+        if (TouchBehaviour* w = kind.widget(*this)) w->gameObject()->SetActive(kind.type == type);
+    const ControlKind* kind = FindControlKind(type);
 
     if (seat) {
         if (_animator) {
@@ -74,13 +62,11 @@ void UserControl::Init(UserControlType type, std::shared_ptr<GameplayPlayerData>
                 if (_animator) _animator->setEnabled(false);
             });
         }
-        if (_joystick) _joystick->Init(seat->Color);
-        if (_tapButton) _tapButton->Init(seat->Color);
+        for (const ControlKind& k : ControlKinds())
+            if (TouchBehaviour* w = k.widget(*this)) k.paint(*w, seat->Color);
         if (_scoreBigText) _scoreBigText->setColor(seat->Color);
-        if (type == UserControlType::JOYSTICK) {
-            if (_animator) _animator->SetTrigger("joystick");
-        } else if (type == UserControlType::TAP_BUTTON) {
-            if (_animator) _animator->SetTrigger("tap");
+        if (kind) {
+            if (_animator) _animator->SetTrigger(kind->introTrigger);
         } else {
             Log::E(std::string("Unknown user control type = ") + ToString(type));
         }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Callback.h"
 #include "engine/core/Component.h"
@@ -17,7 +19,9 @@ class Text;
 }
 }  // namespace engine
 
+struct ControlKind;
 class GameplayPlayerData;
+class TouchBehaviour;
 class Joystick;
 class TapButton;
 class LivesView;
@@ -49,19 +53,20 @@ public:
 
     static constexpr float INTRO_SECONDS = 0.4f;
 
-private:
-    void OnChangeGameplayPlayerData(GameEndChecker type);
-    void RefreshDisplays();
-    void ShowScore(int score);
+    // What the widgets report, passed on (the control kinds connect them).
     void RelayDown() { OnDown.Invoke(); }
     void RelayUp() { OnUp.Invoke(); }
     void RelayDirection(engine::Vector2 d) { OnChangeDirection.Invoke(d); }
 
+private:
+    void OnChangeGameplayPlayerData(GameEndChecker type);
+    void RefreshDisplays();
+    void ShowScore(int score);
+
     engine::Animator* _animator = nullptr;
     // The widgets subscribed to in Start. Children are destroyed before their parent, so the
     // block's own destruction must not read them through the authored raw pointers.
-    engine::Ref<Joystick> _subscribedJoystick;
-    engine::Ref<TapButton> _subscribedTapButton;
+    std::vector<std::pair<const ControlKind*, engine::Ref<TouchBehaviour>>> _subscribed;
     std::shared_ptr<GameplayPlayerData> _gameplayPlayerData;
     MiniGameData _miniGameData;
     UserControlType _controlType = UserControlType::UNKNOWN;

@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "framework/assets/AssetPaths.h"
 #include "framework/log/Log.h"
+#include "party/controls/ControlKinds.h"
 #include "party/data/MiniGameData.h"
 #include "party/data/PlayersData.h"
 #include "party/data/SeatColors.h"
@@ -58,12 +59,8 @@ PlayersFinishSortedType SortFrom(const json& j) {
 }  // namespace
 
 const char* ToString(UserControlType type) {
-    switch (type) {
-        case UserControlType::UNKNOWN: return "UNKNOWN";
-        case UserControlType::JOYSTICK: return "JOYSTICK";
-        case UserControlType::TAP_BUTTON: return "TAP_BUTTON";
-    }
-    return "?";
+    if (const ControlKind* kind = FindControlKind(type)) return kind->name;
+    return type == UserControlType::UNKNOWN ? "UNKNOWN" : "?";
 }
 
 const char* ToString(GameEndChecker type) {

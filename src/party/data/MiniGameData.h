@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "party/controls/ControlKinds.h"
+
 namespace engine {
 class Sprite;
 }
-
-enum class UserControlType { UNKNOWN = 0, JOYSTICK = 1, TAP_BUTTON = 2 };
 
 // Per-seat displays and rules a mini-game uses.
 enum class GameEndChecker { UNKNOWN = 0, DEAD = 1, TIMER = 2, SCORE = 3, LIVES = 4 };
