@@ -1,5 +1,7 @@
 // The skin screens driven by taps on their real layouts in the menu scene: giving seats skins,
 // edit and delete, buying a base skin, colouring and saving a skin with its icon.
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/anim/Animator.h"
@@ -28,6 +30,7 @@
 #include "menus/skins/SkinsMenu.h"
 #include "party/data/PlayersData.h"
 #include "skins/ServiceTexturesCache.h"
+#include "skins/SkinSaveRecords.h"
 #include "skins/SkinView.h"
 #include "skins/preview/Object3DPreview.h"
 
@@ -340,6 +343,61 @@ TEST_F(CustomizeSkinTest, ANewSkinIsSavedAsOneOhOneWithItsIconAndEditingKeepsIts
     ASSERT_NE(texture, nullptr);
     ASSERT_NE(texture->GetPixels(), nullptr);
     EXPECT_EQ(texture->GetPixels()->pixels, second.pixels);
+}
+
+// What a player's buy and colouring leave on disk is read back by the .NET formatter itself
+// (skipped where Mono is not installed).
+TEST_F(CustomizeSkinTest, TheFilesABuyAndAColouringLeaveAreReadByTheDotNetFormatter) {
+    if (!Window::hasGL()) GTEST_SKIP() << "no GL context";
+    if (std::system("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Mono is not installed";
+    User().SetResource("coin", 150);
+    OpenSkins();
+    ASSERT_TRUE(Tap("Content/AddCell"));
+    Seconds(0.4f);
+    ASSERT_TRUE(Tap("Content/SkinBunny"));
+    ASSERT_TRUE(Tap("PreviewPanel/BuyBtn"));
+    Seconds(2.0f);
+    ASSERT_TRUE(Tap("PreviewPanel/SelectBtn"));
+    Seconds(0.4f);
+    auto* menu = C()->GetMeny<CustomizeSkinMenu>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(Tap("Swatches/Swatch2"));
+    Name("Blue Bunny");
+    ASSERT_TRUE(Tap("EditPanel/SaveBtn"));
+    ASSERT_EQ(Skins().UserColoredSkinsData().Skins.size(), 1u);
+
+    const std::string exe = (std::filesystem::path(org::quorvel::framework::services::ServiceSaveData::GetPath("")) / "SkinsNrbfTool.exe").string();
+    ASSERT_EQ(std::system(("mcs -nologo -out:" + exe + " " + std::string(CP_TEST_DATA_DIR) +
+                           "/../../tools/nrbf/SkinsNrbfTool.cs >/dev/null").c_str()),
+              0);
+    auto dump = [&](const std::string& file) {
+        std::string out;
+        FILE* p = ::popen(("mono " + exe + " dump " + org::quorvel::framework::services::ServiceSaveData::GetPath(file)).c_str(), "r");
+        if (!p) return out;
+        char buf[512];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        EXPECT_EQ(::pclose(p), 0) << file;
+        return out;
+    };
+    // The tool prints the records in this form.
+    const auto skins = org::quorvel::framework::services::ServiceSaveData::Load<SavedColoredSkinsData>("SkinsData");
+    const auto open = org::quorvel::framework::services::ServiceSaveData::Load<SkinOpenList>("SkinsOpenData");
+    ASSERT_NE(skins, nullptr);
+    ASSERT_NE(open, nullptr);
+    std::string skinsText = "Skins\n", openText = "Open\n";
+    for (const auto& k : skins->Skins) {
+        skinsText += std::to_string(k.Id) + "|" + k.Name + "|" + k.SkinName + "|";
+        for (const auto& c : k.Colors)
+            skinsText += c.Name + ":" + std::to_string(c.R) + "," + std::to_string(c.G) + "," + std::to_string(c.B) +
+                         "," + std::to_string(c.A) + ";";
+        skinsText += "\n";
+    }
+    for (const auto& r : *open) openText += r.Name + "=" + (r.IsOpen ? "1" : "0") + "\n";
+    EXPECT_NE(skinsText.find("101|Blue Bunny|Bunny|"), std::string::npos) << skinsText;
+    EXPECT_NE(openText.find("Bunny=1"), std::string::npos) << openText;
+    EXPECT_EQ(dump("SkinsData"), skinsText);
+    EXPECT_EQ(dump("SkinsOpenData"), openText);
 }
 
 TEST_F(CustomizeSkinTest, BadDataAndASkinWithoutItsBaseSkinChangeNothing) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/progress/ResourcesConfigData.h"
+#include "framework/progress/UserDataController.h"
 #include "framework/services/save/SaveCommand.h"
 #include "framework/services/save/ServiceSaveData.h"
 #include "skins/SkinSaveDecoders.h"
@@ -81,8 +83,9 @@ TEST_F(SkinFilesTest, ReadsFilesWrittenByTheDotNetFormatter) {
     }
 }
 
-// Unreadable skin files of every sort: the lists start as on a first run, the error is logged and
-// the player's bytes are kept beside, never overwritten by the next save.
+// Unreadable skin files of every sort: the lists start as on a first run, the error is logged,
+// the player's bytes are kept beside, never overwritten by the next save, and the coins and
+// gems in the player's own record are not touched.
 TEST_F(SkinFilesTest, DamagedFilesLoadAsNoRecordAndAreKeptAside) {
     struct Case {
         const char* name;
@@ -108,7 +111,15 @@ TEST_F(SkinFilesTest, DamagedFilesLoadAsNoRecordAndAreKeptAside) {
         const std::string badOpen = c.bytes(openBytes, skinsBytes);
         std::ofstream(PathOf("SkinsData"), std::ios::binary) << badSkins;
         std::ofstream(PathOf("SkinsOpenData"), std::ios::binary) << badOpen;
+        ResourcesConfigData resources;
+        resources.Resources = {{"coin", "", nullptr, 0}, {"gem", "", nullptr, 0}};
+        UserDataController::ResetInstance();
+        UserDataController::Instance().Init(nullptr, nullptr, &resources);
+        UserDataController::Instance().SetResource("coin", 1234);
+        UserDataController::Instance().SetResource("gem", 56);
+        const std::string userBytes = ReadText(PathOf(std::string(UserDataController::FILENAME)));
         errors_.clear();
+        SkinsController::ResetInstance();
         SkinsController& controller = SkinsController::Instance();
         controller.Init(&catalogue, &none);
         EXPECT_TRUE(controller.UserColoredSkinsData().Skins.empty());
@@ -122,6 +133,9 @@ TEST_F(SkinFilesTest, DamagedFilesLoadAsNoRecordAndAreKeptAside) {
         controller.UnlockSkin("Buddy");  // a change saves fresh files beside the kept ones
         EXPECT_TRUE(Exists("SkinsData"));
         EXPECT_EQ(ReadText(PathOf("SkinsData.damaged")), badSkins);
+        EXPECT_EQ(UserDataController::Instance().GetResourceValue("coin"), 1234);
+        EXPECT_EQ(UserDataController::Instance().GetResourceValue("gem"), 56);
+        EXPECT_EQ(ReadText(PathOf(std::string(UserDataController::FILENAME))), userBytes);
     }
 }
 
