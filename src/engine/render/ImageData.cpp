@@ -76,6 +76,8 @@ void ImageData::FlipVertically() {
 }
 
 ImageData ImageData::Resized(int nw, int nh) const {
+    // Sampling at the same size gives back every pixel; icons are captured at their own size.
+    if (nw == width && nh == height) return *this;
     ImageData out(nw, nh);
     if (empty() || out.empty()) return out;
     // Sample centres map onto source centres, as bilinear filtering of a texture would.
@@ -103,7 +105,9 @@ ImageData ImageData::Resized(int nw, int nh) const {
     return out;
 }
 
-void ImageData::Resize(int nw, int nh) { *this = Resized(nw, nh); }
+void ImageData::Resize(int nw, int nh) {
+    if (nw != width || nh != height) *this = Resized(nw, nh);
+}
 
 bool ImageData::Decode(const std::uint8_t* data, std::size_t size, ImageData& out) {
     if (!data || size == 0 || size > 0x7fffffff) {
