@@ -27,6 +27,8 @@ const char* Usage() {
            "  --autoplay          let scripted players play the match\n"
            "  --audio-capture F   record the mixed sound at game time to the WAV file F and\n"
            "                      print its levels (peak, RMS, clipped samples, each group)\n"
+           "  --remote-config URL remote configuration from URL (http, https, file) or a local\n"
+           "                      JSON file; \"\" for none (overrides developer.json)\n"
            "  --mark-first-frame  print \"first-frame\" once the first frame is drawn\n"
            "  --debug             developer run: log console, frame-time overlay, screenshot keys\n"
            "  --version           print the version\n"
@@ -98,6 +100,10 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             const char* v = value("--audio-capture");
             if (!v) return false;
             o.audioCapture = v;
+        } else if (a == "--remote-config") {
+            const char* v = value("--remote-config");
+            if (!v) return false;
+            o.remoteConfig = v;
         } else if (a == "--play") {
             const char* v = value("--play");
             if (!v) return false;

@@ -21,6 +21,7 @@ struct Options {
     bool listGames = false;
     int width = 0, height = 0;  // --size; 0: the window's default
     std::string audioCapture;  // --audio-capture: the mix, recorded at frame time, as a WAV
+    std::optional<std::string> remoteConfig;  // --remote-config: over developer.json's; "" turns it off
     bool markFirstFrame = false;  // print "first-frame" once the first frame is on screen (start-up benchmark)
     std::vector<std::string> command;  // a subcommand and its words, e.g. {"save", "show"}
 };

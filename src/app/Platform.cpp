@@ -29,6 +29,8 @@
 #include "engine/tween/TweenServer.h"
 #include "engine/ui/UIServer.h"
 #include "framework/boot/AppStart.h"
+#include "framework/platform/DeveloperSettings.h"
+#include "framework/services/remoteconfig/RemoteConfigPyral.h"
 #include "framework/services/save/SaveCommand.h"
 #include "party/MatchServices.h"
 #include "shared/party/BodyTemplate.h"
@@ -139,6 +141,8 @@ bool Platform::Start(const Options& options) {
     }
     Autoplay::enabled = options.autoplay;
     org::quorvel::framework::AppStart::ForceDebug = options.debug;
+    org::quorvel::framework::services::RemoteConfigPyral::ServerUrl =
+        options.remoteConfig.value_or(org::quorvel::framework::DeveloperSettings::Load(dataFolder_).remoteConfig);
     // One line per finished match on standard output; a headless match started from the command
     // line is over with it, unless a script goes on from there.
     const bool quitAfterMatch = options.headless && !options.play.empty() && !script_;

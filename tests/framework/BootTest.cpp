@@ -77,7 +77,18 @@ TEST_F(BootTest, AdsFollowTheSwitch) {
         s->_ads = false;
         return go;
     });
-    EXPECT_FALSE(p.Instantiate()->GetComponent<AppStart>()->adsStarted());
+    AppStart* start = p.Instantiate()->GetComponent<AppStart>();
+    for (int frame = 0; frame < 90; ++frame) Engine::Get().Frame(1.0f / 60);
+    EXPECT_FALSE(start->adsStarted()) << "not even after remote configuration answered";
+}
+
+TEST_F(BootTest, AdvertisingStartsOneSecondAfterBootWhenRemoteConfigurationCannotAnswer) {
+    auto data = std::make_shared<AppData>();
+    AppStart* start = Boot(data);
+    for (int frame = 0; frame < 57; ++frame) Engine::Get().Frame(1.0f / 60);
+    EXPECT_FALSE(start->adsStarted()) << "advertising waits for remote configuration";
+    for (int frame = 0; frame < 4; ++frame) Engine::Get().Frame(1.0f / 60);
+    EXPECT_TRUE(start->adsStarted());
 }
 
 TEST_F(BootTest, VersionAndDebugComeFromTheRecord) {

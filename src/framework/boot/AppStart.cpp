@@ -11,6 +11,7 @@
 #include "framework/log/Log.h"
 #include "framework/services/loader/ServiceLoader.h"
 #include "framework/services/notifications/ServicePushNotifications.h"
+#include "framework/services/remoteconfig/RemoteConfigPyral.h"
 #include "framework/services/timers/ServiceTimers.h"
 #include "framework/sound/ServiceAudio.h"
 #include "framework/updater/Updater.h"
@@ -69,11 +70,12 @@ void AppStart::Init() {
     if (_localPushes) gameObject()->AddComponent<services::ServicePushNotifications>()->Init(_currentAppData->LocalPushes);
 
     // Advertising waits for the remote configuration, which answers (or gives up) within a second.
-    // Until that service exists, it is treated as having given up at once.
-    OnRemoteConfigAnswered(false);
+    gameObject()->AddComponent<services::RemoteConfigPyral>()->Init(_currentAppData,
+                                                                    [this](bool loaded) { OnRemoteConfigAnswered(loaded); });
 }
 
-void AppStart::OnRemoteConfigAnswered(bool /*loaded*/) {
+void AppStart::OnRemoteConfigAnswered(bool loaded) {
+    Log::D("AppStart: remote configuration answered", loaded ? "values applied" : "no values yet, the authored ones stand");
     if (!_currentAppData || !_ads) return;
     // The three ad adapters and ServiceAds start here once they exist.
     _adsStarted = true;

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace org::quorvel::framework::net {
 
@@ -27,6 +28,25 @@ std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) 
     return n;
 }
 
+// Each header line of every answer on the way (redirects too): only the last answer's are kept.
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* headers = static_cast<std::map<std::string, std::string>*>(user);
+    const std::size_t n = size * count;
+    std::string line(data, n);
+    if (line.rfind("HTTP/", 0) == 0) {
+        headers->clear();
+        return n;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) return n;
+    std::string name = line.substr(0, colon);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t start = line.find_first_not_of(" \t", colon + 1);
+    const std::size_t end = line.find_last_not_of(" \t\r\n");
+    (*headers)[name] = start == std::string::npos || end < start ? std::string() : line.substr(start, end - start + 1);
+    return n;
+}
+
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
     return t->cancelled() ? 1 : 0;
@@ -37,6 +57,24 @@ void InitCurlOnce() {
     (void)done;
 }
 }  // namespace
+
+std::string HttpFetcher::FileUrl(const std::string& path) {
+    std::string url = "file://";
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (char* e = curl_easy_escape(nullptr, part.c_str(), static_cast<int>(part.size()))) {
+            url += e;
+            curl_free(e);
+        }
+        if (end == path.size()) break;
+        url += '/';
+        start = end + 1;
+    }
+    return url;
+}
 
 HttpFetcher::HttpFetcher() {
     InitCurlOnce();
@@ -147,6 +185,8 @@ FetchResult HttpFetcher::Perform(const Job& job) {
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.limits.maxBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.headers);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,6 +29,7 @@ struct FetchResult {
     long status = 0;            // HTTP status; 0 for file URLs and failures before an answer
     std::string error;          // why it failed, for the log
     std::vector<std::uint8_t> body;
+    std::map<std::string, std::string> headers;  // of the last answer, names in lower case; kept on failures too
     std::any extra;             // whatever the worker step made of the body
 };
 
@@ -43,6 +45,9 @@ public:
     ~HttpFetcher();  // stops the worker; pending callbacks are dropped
     HttpFetcher(const HttpFetcher&) = delete;
     HttpFetcher& operator=(const HttpFetcher&) = delete;
+
+    // "file://" and the path with each part escaped, so names with '%', '#', '?' or spaces still read.
+    static std::string FileUrl(const std::string& path);
 
     // Queues a request; returns its id (never 0).
     std::uint64_t Fetch(std::string url, Callback done, FetchLimits limits = {}, WorkerStep onWorker = {});

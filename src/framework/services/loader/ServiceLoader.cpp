@@ -1,7 +1,5 @@
 #include "framework/services/loader/ServiceLoader.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -30,25 +28,6 @@ std::string HashedName(std::string_view text) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "url_%016llx", static_cast<unsigned long long>(h));
     return buf;
-}
-
-// "file://" and the path with each part escaped, so names with '%', '#', '?' or spaces still read.
-std::string FileUrl(const std::string& path) {
-    std::string url = "file://";
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string part = path.substr(start, end - start);
-        if (char* e = curl_easy_escape(nullptr, part.c_str(), static_cast<int>(part.size()))) {
-            url += e;
-            curl_free(e);
-        }
-        if (end == path.size()) break;
-        url += '/';
-        start = end + 1;
-    }
-    return url;
 }
 
 std::string TextOf(const std::vector<std::uint8_t>& bytes) {
@@ -137,7 +116,7 @@ void ServiceLoader::StartTask(TaskData task) {
     }
     std::error_code ec;
     const bool fromNetwork = !fs::is_regular_file(_currentTask->Path, ec);
-    const std::string url = fromNetwork ? _currentTask->Url : FileUrl(_currentTask->Path);
+    const std::string url = fromNetwork ? _currentTask->Url : net::HttpFetcher::FileUrl(_currentTask->Path);
     // Decoding and caching to disk happen on the worker, so a big picture costs no frame.
     auto decode = [fromNetwork, path = _currentTask->Path](net::FetchResult& r) {
         engine::ImageData image;
