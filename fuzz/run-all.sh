@@ -55,4 +55,5 @@ target appdata "src/framework/boot/AppDataJson.cpp src/framework/platform/Window
   "$root"/assets/data/app.json
 target script "src/engine/automation/ScriptRunner.cpp" "$root"/tests/data/flow/*.txt
 target skins "src/skins/SkinSaveRecords.cpp" "$root"/tests/data/skins/*.json "$root"/assets/data/colored_skins.json
+target remoteconfig "src/framework/services/remoteconfig/RemoteConfigValues.cpp" "$root"/tests/data/remoteconfig/*.json
 exit $failed

@@ -163,7 +163,8 @@ TEST_F(RemoteConfigTest, WithoutAServerTheBootHearsFalseAfterOneSecondAndTheAuth
     ASSERT_EQ(answers, std::vector<bool>{false});
     Advance(2.0);
     EXPECT_EQ(answers.size(), 1u) << "the callback fires once";
-    EXPECT_EQ(Errors(), std::vector<std::string>{"RCF: Could not resolve all Pyral dependencies: UnavailableMissing: "});
+    EXPECT_TRUE(Logged("RCF: Could not resolve all Pyral dependencies: UnavailableMissing"));
+    EXPECT_TRUE(Errors().empty()) << "a build without a server is no fault";
     const Ads ads = AdsOf(*data);
     EXPECT_EQ(ads.startDelay, AUTHORED.startDelay);
     EXPECT_EQ(ads.delayBetween, AUTHORED.delayBetween);
@@ -374,6 +375,16 @@ TEST_F(RemoteConfigTest, TheLastGoodAnswerIsCachedAndADamagedCacheIsSetAside) {
     }
 }
 
+TEST_F(RemoteConfigTest, ACachedThrottlingPeriodLastsNoLongerThanADayFromNow) {
+    Serve("{}");
+    fs::create_directories(fs::path(CachePath()).parent_path());
+    std::ofstream(CachePath()) << R"({"fetch_time": 0, "throttled_until": 2114380800, "values": {}})";  // 2037
+    Start(server.Url("/config.json"));
+    ASSERT_TRUE(WaitFor([&] { return Logged("RCF: Fetch throttled until "); }));
+    EXPECT_TRUE(Logged("RCF: Fetch throttled until 2026-12-25T09:30:00Z"));
+    EXPECT_EQ(hits.load(), 0);
+}
+
 TEST_F(RemoteConfigTest, ALocalFileServesAsWellAsAServer) {
     const fs::path file = dir_ / "my config.json";
     std::ofstream(file) << R"({"banner_show": false, "interstitial_delay_between_ads": 33})";
@@ -387,7 +398,7 @@ TEST_F(RemoteConfigTest, ALocalFileServesAsWellAsAServer) {
 TEST_F(RemoteConfigTest, AnUnknownSchemeIsAnInvalidService) {
     Start("ftp://127.0.0.1/config.json");
     ASSERT_TRUE(WaitFor([&] { return Logged("RCF: Could not resolve"); }));
-    EXPECT_TRUE(Logged("RCF: Could not resolve all Pyral dependencies: UnavailableInvalid"));
+    EXPECT_EQ(Errors(), std::vector<std::string>{"RCF: Could not resolve all Pyral dependencies: UnavailableInvalid: "});
     Advance(1.0);
     EXPECT_EQ(answers, std::vector<bool>{false});
 }

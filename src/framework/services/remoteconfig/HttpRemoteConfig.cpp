@@ -1,5 +1,6 @@
 #include "framework/services/remoteconfig/HttpRemoteConfig.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -74,6 +75,9 @@ void HttpRemoteConfig::LoadCache() {
         _cache = {};
         return;
     }
+    // A period past what any server may ask for (a clock set back, a file edited by hand) would
+    // keep the service quiet for good.
+    _cache.throttledUntil = std::min(_cache.throttledUntil, Now() + MAX_THROTTLE_SECONDS);
     // The last good answer is what reads give until a new one is activated.
     _active = _cache.values;
     _info.FetchTime = _cache.fetchTime;

@@ -46,7 +46,10 @@ void RemoteConfigPyral::Update() {
 void RemoteConfigPyral::OnDependencies(DependencyStatus status) {
     dependencyStatus = status;
     if (status != DependencyStatus::Available) {
-        Log::E(std::string("RCF: Could not resolve all Pyral dependencies: ") + DependencyStatusName(status));
+        // No server configured is how most builds run: said, but not as an error at every start.
+        const std::string line = std::string("RCF: Could not resolve all Pyral dependencies: ") + DependencyStatusName(status);
+        if (status == DependencyStatus::UnavailableMissing) Log::T(line);
+        else Log::E(line);
         return;
     }
     ConfigValues defaults;
