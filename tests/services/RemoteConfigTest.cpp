@@ -138,6 +138,13 @@ protected:
             res.set_content(body, "application/json");
         });
     }
+    // A new start: authored values again, nothing heard, nothing logged.
+    void Fresh() {
+        data = Authored();
+        answers.clear();
+        lines.clear();
+        elapsed = 0.0;
+    }
     static std::string CachePath() { return ServiceSaveData::GetPath(HttpRemoteConfig::CACHE_FILE); }
 
     LocalServer server;
@@ -188,10 +195,7 @@ TEST_F(RemoteConfigTest, AnAnswerWithinTheSecondIsAppliedAndTheBootHearsTrue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        data = Authored();
-        answers.clear();
-        lines.clear();
-        elapsed = 0.0;
+        Fresh();
         server.server.Get("/" + std::to_string(&c - cases.data()), [body = c.body](const httplib::Request&, httplib::Response& res) {
             res.set_content(body, "application/json");
         });
@@ -242,8 +246,7 @@ TEST_F(RemoteConfigTest, AThrottledFetchLogsOneLineChangesNothingAndIsRemembered
     });
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "the server throttles" : "the next start remembers it");
-        lines.clear();
-        answers.clear();
+        Fresh();
         RemoteConfigPyral* rc = Start(server.Url("/config.json"));
         ASSERT_TRUE(WaitFor([&] { return Logged("RCF: Fetch throttled until "); }));
         Advance(1.0);
@@ -307,10 +310,7 @@ TEST_F(RemoteConfigTest, HostileAnswersKeepTheAuthoredValuesWithAClearErrorAndTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        data = Authored();
-        answers.clear();
-        lines.clear();
-        elapsed = 0.0;
+        Fresh();
         RemoteConfigPyral* rc = Start(server.Url(c.path));
         ASSERT_TRUE(WaitFor([&] { return Logged("RCF: Fetching data..."); }));
         Advance(1.0);
@@ -359,8 +359,7 @@ TEST_F(RemoteConfigTest, TheLastGoodAnswerIsCachedAndADamagedCacheIsSetAside) {
         SCOPED_TRACE(damaged);
         fs::remove_all(CachePath() + ".damaged");
         std::ofstream(CachePath(), std::ios::binary) << damaged;
-        lines.clear();
-        answers.clear();
+        Fresh();
         rc = Start(server.Url("/config.json"));
         ASSERT_TRUE(WaitFor([&] { return !answers.empty(); }));
         EXPECT_EQ(answers, std::vector<bool>{true});
