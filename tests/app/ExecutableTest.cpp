@@ -337,3 +337,39 @@ TEST_F(Executable, InterruptAndTerminateEndEveryRunCleanly) {
                 EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
         }
 }
+
+TEST_F(Executable, RemoteConfigurationComesFromTheDeveloperFileOrTheCommandLineAndNeverStopsTheStart) {
+    const fs::path config = dir_ / "config.json";
+    std::ofstream(config) << R"({"interstitial_start_delay": 12})";
+    fs::create_directories(dir_ / "data");
+    std::ofstream(dir_ / "data" / "developer.json") << "{\"remote_config\": \"" << config.string() << "\"}";
+    struct Case {
+        const char* name;
+        std::string args;
+        std::string expectOut, expectErr;
+    };
+    const std::vector<Case> cases = {
+        {"the file's server", "", "RCF: INTERSTITIAL_START_DELAY_KEY = 12", ""},
+        {"switched off on the command line", "--remote-config ''", "dependencies: UnavailableMissing", ""},
+        {"a server that is not there", "--remote-config '" + (dir_ / "missing.json").string() + "'",
+         "RCF: Fetch failed for unknown reason", "RCF: Fetch failed: file://"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = Start("--headless --frames 180 " + c.args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find(c.expectOut), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("AppStart: remote configuration answered"), std::string::npos);
+        EXPECT_NE(r.out.find("time to load scene 'Main' = "), std::string::npos);
+        if (c.expectErr.empty()) EXPECT_EQ(r.err, "");
+        else EXPECT_NE(r.err.find(c.expectErr), std::string::npos) << r.err;
+    }
+
+    // A damaged file is kept aside with an error; the game starts without a server.
+    std::ofstream(dir_ / "data" / "developer.json") << R"({"remote_config": 5})";
+    const RunResult r = Start("--headless --frames 180");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("DeveloperSettings.Load"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "developer.json.damaged"));
+    EXPECT_NE(r.out.find("dependencies: UnavailableMissing"), std::string::npos);
+}
