@@ -373,3 +373,21 @@ TEST_F(Executable, RemoteConfigurationComesFromTheDeveloperFileOrTheCommandLineA
     EXPECT_TRUE(fs::exists(dir_ / "data" / "developer.json.damaged"));
     EXPECT_NE(r.out.find("dependencies: UnavailableMissing"), std::string::npos);
 }
+
+// A developer run opens the widgets' playground from the console's tests tab, plays with it and
+// comes back to the menu; without --debug there is no console to open it from.
+TEST_F(Executable, TheWidgetsDemoOpensFromTheDebugConsoleAndLeadsBackToTheMenu) {
+    const std::string openConsole = "wait-log 10 end show MainMenu\n"
+                                    "down 0 15 360\nframes 2\nmove 0 300 360\nframes 2\nmove 0 900 360\nframes 2\nup 0\n"
+                                    "wait 0.6\ntap TESTS\nwait 0.3\n";
+    const RunResult r = Start("--debug --size 1280x720 --script " +
+                              Script(openConsole + "tap WidgetsDemo\n"
+                                                   "wait-log 6 time to load scene 'WidgetsDemo'\n"
+                                                   "wait 0.5\ntap CoinsBtn\nwait 0.3\ntap KickBtn\nwait 1.0\n"
+                                                   "screenshot " + (dir_ / "widgets.png").string() + "\n"
+                                                   "tap BackBtn\nwait-log 6 end show MainMenu\n"));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / "widgets.png"));
+    const RunResult plain = Start("--size 1280x720 --script " + Script(openConsole));
+    EXPECT_NE(plain.code, 0) << "no console, no tests tab";
+}

@@ -5,7 +5,13 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputServer.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/PhysicsServer2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
 #include "framework/widgets/AnimatedCounter.h"
+#include "framework/widgets/DragRigidbody2D.h"
 #include "framework/widgets/Cameras2D.h"
 #include "framework/widgets/HealthBar.h"
 #include "framework/widgets/ParallaxBkg.h"
@@ -119,6 +125,62 @@ TEST_F(WidgetsTest, ShortLivedEffectsLeaveOnTime) {
     EXPECT_NE(p.get(), nullptr);
     Frames(80);
     EXPECT_EQ(p.get(), nullptr);
+}
+
+}  // namespace services_test
+
+namespace services_test {
+
+// The drag grabs only bodies that move under forces, pulls the grabbed one towards the pointer
+// and lets go with the button.
+TEST_F(WidgetsTest, DragPullsADynamicBodyAndLeavesStaticOnesAlone) {
+    using namespace engine;
+    InputServer::Install();
+    PhysicsServer2D::Install();
+    Screen::SetResolution(1000, 1000);
+    auto* camGo = GameObject::Create("Cam");
+    camGo->transform()->setPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5.0f;  // 100 px per unit, the origin at the screen's centre
+    auto* drag = camGo->AddComponent<DragRigidbody2D>();
+
+    auto body = [](const char* name, Vector2 at, RigidbodyType2D type) {
+        auto* go = GameObject::Create(name);
+        go->transform()->setPosition({at.x, at.y, 0});
+        auto* rb = go->AddComponent<Rigidbody2D>();
+        rb->setBodyType(type);
+        rb->setGravityScale(0.0f);
+        go->AddComponent<BoxCollider2D>()->setSize({1, 1});
+        return rb;
+    };
+    Rigidbody2D* wall = body("Wall", {-3, 0}, RigidbodyType2D::Static);
+    Rigidbody2D* crate = body("Crate", {2, 0}, RigidbodyType2D::Dynamic);
+    Frames(2);
+
+    struct Case {
+        const char* what;
+        Vector2 downAt;  // screen pixels
+        bool grabs;
+    };
+    for (const Case& c : {Case{"a static body", {200, 500}, false}, Case{"empty space", {500, 900}, false},
+                          Case{"a dynamic body", {700, 500}, true}}) {
+        SCOPED_TRACE(c.what);
+        Input::InjectPointerDown(Input::MOUSE_POINTER_ID, c.downAt);
+        Frames(2);
+        EXPECT_EQ(drag->IsDragging(), c.grabs);
+        if (c.grabs) {
+            Input::InjectPointerMove(Input::MOUSE_POINTER_ID, {700, 800});  // three units up
+            Frames(90);
+            EXPECT_GT(crate->transform()->position().y, 2.0f) << "pulled towards the pointer";
+            EXPECT_NEAR(crate->drag(), drag->drag, 1e-6f) << "held bodies swing less";
+        }
+        Input::InjectPointerUp(Input::MOUSE_POINTER_ID);
+        Frames(2);
+        EXPECT_FALSE(drag->IsDragging());
+    }
+    EXPECT_EQ(wall->transform()->position(), Vector3(-3, 0, 0));
+    EXPECT_FLOAT_EQ(crate->drag(), 0.0f) << "its own drag back after the release";
 }
 
 }  // namespace services_test

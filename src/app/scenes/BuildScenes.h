@@ -16,3 +16,5 @@ void BuildStartScene(engine::Scene& scene);
 void BuildLoaderScene(engine::Scene& scene);
 void BuildMainScene(engine::Scene& scene);
 void BuildMenuInGameScene(engine::Scene& scene);
+// The effect widgets' playground, after the mini-games in the build list.
+void BuildWidgetsDemoScene(engine::Scene& scene);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +19,8 @@
 #include "framework/debug/DebugScrollView.h"
 #include "framework/debug/DebugView.h"
 #include "framework/debug/FPSManager.h"
+#include "framework/scenes/SceneLoader.h"
+#include "framework/widgets/DemoScene.h"
 
 namespace content::debug {
 
@@ -152,6 +155,12 @@ void BuildTestsPanel(Transform* parent, GameObject*& panelOut) {
         vibro->_buttons.push_back(
             SmallButton(names[i], area->transform(), names[i], palette::Violet, {(i % 3) * 300.0f, -(i / 3) * 80.0f}, {280, 64}));
     vibro->_tapButton = SmallButton("Tap", area->transform(), "LIGHT TAP", kOn, {0, -260}, {280, 64});
+    SmallButton("WidgetsDemo", area->transform(), "WIDGETS", UIFactory::Darker(kOn), {600, -260}, {280, 64})
+        ->onClick.Add([] {
+            // The console would cover the demo it opens.
+            if (auto* console = engine::FindObjectOfType<fw::DebugView>()) console->SlideTo(false);
+            fw::scenes::SceneLoader::LoadScene(fw::widgets::DEMO_SCENE_NAME);
+        });
     panelOut = area->gameObject();
 }
 

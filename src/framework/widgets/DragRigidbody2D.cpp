@@ -29,7 +29,8 @@ void DragRigidbody2D::Update() {
     if (Input::GetMouseButtonDown(0)) {
         for (engine::Collider2D* c : engine::Physics2D::OverlapPointAll(point)) {
             engine::Rigidbody2D* body = c ? c->attachedRigidbody() : nullptr;
-            if (body && !body->isKinematic()) {
+            // Only bodies that move under forces: a spring on a static or kinematic body has nothing to pull.
+            if (body && body->bodyType() == engine::RigidbodyType2D::Dynamic) {
                 Grab(body, point);
                 break;
             }
