@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/Application.h"
@@ -67,6 +70,39 @@ TEST(ImageData, BadInputIsRejectedWithoutCrash) {
     EXPECT_FALSE(ImageData::LoadFile("/nonexistent/file.png", out));
     EXPECT_TRUE(ImageData().EncodePNG().empty());
     EXPECT_EQ(Checker().GetPixel(9, 0).a, 0);  // out of range reads transparent
+}
+
+// An uncompressed TGA header declaring w x h true-colour pixels, followed by `body` bytes of them.
+std::vector<std::uint8_t> Tga(int w, int h, std::size_t body) {
+    std::vector<std::uint8_t> t = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(w & 0xff),
+                                   static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(h & 0xff),
+                                   static_cast<std::uint8_t>(h >> 8), 32, 8};
+    t.resize(t.size() + body, 0x7f);
+    return t;
+}
+
+// A few header bytes must not make the decoder reserve gigabytes: the declared size is checked first.
+TEST(ImageData, APictureDeclaringMoreThanTheGameReadsIsRefusedBeforeDecoding) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool decodes;
+    };
+    std::ifstream f(std::string(CP_TEST_DATA_DIR) + "/fuzz/image/tga-declaring-gigabytes.tga", std::ios::binary);
+    const std::vector<std::uint8_t> found((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(found.empty());
+    const Case cases[] = {
+        {"the fuzzer's 17 bytes, 15104 x 24783", found, false},
+        {"one row past the limit", Tga(4096, 4097, 64), false},
+        {"wider than any side the game draws", Tga(9000, 1, 64), false},
+        {"a small whole picture", Tga(8, 8, 8 * 8 * 4), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImageData out;
+        EXPECT_EQ(ImageData::Decode(c.bytes, out), c.decodes);
+        EXPECT_EQ(out.empty(), !c.decodes);
+    }
 }
 
 TEST(ImageData, FileSaveAndLoad) {

@@ -17,6 +17,8 @@
 #define STBI_ONLY_JPEG
 #define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
+// A few header bytes can declare a picture of gigabytes; nothing the game draws is wider than this.
+#define STBI_MAX_DIMENSIONS 8192
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -115,6 +117,13 @@ bool ImageData::Decode(const std::uint8_t* data, std::size_t size, ImageData& ou
         return false;
     }
     int w = 0, h = 0, n = 0;
+    // Checked before decoding: the decoder allocates what the header declares.
+    if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n) &&
+        static_cast<std::int64_t>(w) * h > MAX_PIXELS) {
+        Debug::LogError("ImageData.Decode: the picture declares " + std::to_string(w) + " x " + std::to_string(h) +
+                        " pixels, more than the game reads");
+        return false;
+    }
     stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
     if (!px) {
         Debug::LogError(std::string("ImageData.Decode: ") + stbi_failure_reason());

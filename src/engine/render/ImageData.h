@@ -30,6 +30,8 @@ struct ImageData {
     void Resize(int newWidth, int newHeight);
     ImageData Resized(int newWidth, int newHeight) const;
 
+    // The largest picture decoding accepts (a 4096 x 4096 one; 64 MB of pixels).
+    static constexpr std::int64_t MAX_PIXELS = std::int64_t{4096} * 4096;
     // Codecs (stb). Decoding accepts PNG, JPEG, BMP, TGA; the result is always RGBA8.
     static bool Decode(const std::uint8_t* data, std::size_t size, ImageData& out);
     static bool Decode(const std::vector<std::uint8_t>& bytes, ImageData& out) { return Decode(bytes.data(), bytes.size(), out); }
