@@ -217,10 +217,17 @@ def soak_one_process(game, count, rows, problems):
     games = available_games(game)
     rng = random.Random(11)
     lines = ["wait-log 20 end show MainMenu", "wait 0.5"]
+    # The list shows about three rows at 1280 x 720: the first eight games are tapped with it
+    # scrolled to the top, the rest with it scrolled to the bottom, as a player would drag it.
+    to_top = ["down 0 800 650", "frames 2", "move 0 800 400", "frames 2", "move 0 800 150", "frames 2", "up 0", "wait 1"]
+    to_bottom = ["down 0 800 150", "frames 2", "move 0 800 400", "frames 2", "move 0 800 650", "frames 2", "up 0",
+                 "wait 1"]
     for i in range(count):
         players = rng.randint(2, 4)
+        game_name = rng.choice(games)
+        drag = to_top if games.index(game_name) < 8 else to_bottom
         lines += ["tap MainMenu/Players234GameBtn", "wait-log 5 end show SelectMiniGameMenu234", "wait 0.2",
-                  f"tap PlayersButton{players}", "frames 2", f"tap Content/{rng.choice(games)}",
+                  f"tap PlayersButton{players}", "frames 2"] + drag + [f"tap Content/{game_name}",
                   "wait-log 400 end show EndGameMenu", "wait 1", "tap EndGameMenu/MenuBtn",
                   "wait-log 20 end show MainMenu", "wait 0.5"]
     lines.append("quit")
@@ -229,7 +236,7 @@ def soak_one_process(game, count, rows, problems):
     with open(script, "w") as f:
         f.write("\n".join(lines) + "\n")
     samples, ends = {}, 0
-    p = subprocess.Popen([game, "--data-dir", data, "--autoplay", "--seed", "5", "--script", script],
+    p = subprocess.Popen([game, "--data-dir", data, "--autoplay", "--seed", "5", "--size", "1280x720", "--script", script],
                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=ENV)
     try:
         for line in p.stdout:
