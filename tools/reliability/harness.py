@@ -189,8 +189,8 @@ def rss_kb(pid):
     return None
 
 
-def soak_processes(game, count, rows, problems):
-    games = available_games(game)
+def soak_processes(game, count, rows, problems, env=None, label="soak, processes", games_from=None):
+    games = available_games(games_from or game)
     rng = random.Random(7)
     crashes, bad = 0, 0
     for i in range(count):
@@ -198,7 +198,7 @@ def soak_processes(game, count, rows, problems):
         data = tempfile.mkdtemp(prefix="cp_soak_")
         try:
             r = run(game, ["--headless", "--data-dir", data, "--play", name, "--players", str(players), "--autoplay",
-                           "--seed", str(seed), "--frames", str(60 * 60 * 4)], timeout=300)
+                           "--seed", str(seed), "--frames", str(60 * 60 * 4)], timeout=300, env=env)
         finally:
             shutil.rmtree(data, ignore_errors=True)
         lines = [l for l in r.stdout.splitlines() if l.startswith("match-end")]
@@ -208,13 +208,13 @@ def soak_processes(game, count, rows, problems):
         elif r.returncode != 0 or len(lines) != 1 or not valid_match_end(lines[0], players):
             bad += 1
             problems.append(f"soak {name} players={players} seed={seed}: exit {r.returncode}, {lines[:1]}")
-    rows.append(("soak, processes", f"{count} matches of {len(games)} games", f"{crashes} crashes",
+    rows.append((label, f"{count} matches of {len(games)} games", f"{crashes} crashes",
                  f"{bad} without a valid result", "ok" if crashes + bad == 0 else "FAIL"))
 
 
-def soak_one_process(game, count, rows, problems):
+def soak_one_process(game, count, rows, problems, env=None, label="soak, one process", games_from=None):
     """Many matches in one process through the menus, with the resident set sampled."""
-    games = available_games(game)
+    games = available_games(games_from or game)
     rng = random.Random(11)
     lines = ["wait-log 20 end show MainMenu", "wait 0.5"]
     # The list shows about three rows at 1280 x 720: the first eight games are tapped with it
@@ -237,14 +237,14 @@ def soak_one_process(game, count, rows, problems):
         f.write("\n".join(lines) + "\n")
     samples, ends = {}, 0
     p = subprocess.Popen([game, "--data-dir", data, "--autoplay", "--seed", "5", "--size", "1280x720", "--script", script],
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=ENV)
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env or ENV)
     try:
         for line in p.stdout:
             if line.startswith("match-end"):
                 ends += 1
                 if ends == 1 or ends % 50 == 0 or ends == count:
                     samples[ends] = rss_kb(p.pid)
-        code = p.wait(timeout=60)
+        code = p.wait(timeout=300)
         err = p.stderr.read()
     finally:
         if p.poll() is None:
@@ -254,12 +254,13 @@ def soak_one_process(game, count, rows, problems):
     first = samples.get(50, samples.get(min(samples))) if samples else None
     last = samples.get(max(samples)) if samples else None
     grown = (last - first) / 1024 if first and last else 0
-    ok = code == 0 and ends == count and grown < 5
+    # Under the sanitizers the resident set measures their shadow memory, not the game's.
+    ok = code == 0 and ends == count and (grown < 5 or env is not None)
     if not ok:
-        problems.append(f"one-process soak: exit {code}, {ends}/{count} matches, RSS {samples}; {err.strip()[-300:]}")
+        problems.append(f"{label}: exit {code}, {ends}/{count} matches, RSS {samples}; {err.strip()[-300:]}")
     rss = ", ".join(f"{k}: {v / 1024:.1f} MB" for k, v in sorted(samples.items()) if v)
-    rows.append(("soak, one process", f"{ends}/{count} matches through the menus", f"exit {code}",
-                 f"RSS {rss} (growth {grown:.1f} MB)", "ok" if ok else "FAIL"))
+    rows.append((label, f"{ends}/{count} matches through the menus", f"exit {code}",
+                 f"RSS {rss} (growth {grown:.1f} MB)" if env is None else "no leak reported", "ok" if ok else "FAIL"))
 
 
 # -------------------------------------------------------------------------------------- hostile
@@ -409,6 +410,8 @@ def main():
     ap.add_argument("--short", action="store_true")
     ap.add_argument("--full", action="store_true")
     ap.add_argument("--game", default=os.path.join(ROOT, "build", "release", "cornerparty"))
+    ap.add_argument("--sanitized-game", default=os.path.join(ROOT, "build", "sanitize", "cornerparty"),
+                    help="the ASan/UBSan build, for a shorter soak with leak checks (skipped when absent)")
     ap.add_argument("only", nargs="*", help="kills soak hostile fuzz")
     a = ap.parse_args()
     full = a.full and not a.short
@@ -419,6 +422,15 @@ def main():
     if "soak" in parts:
         soak_processes(a.game, 500 if full else 12, rows, problems)
         soak_one_process(a.game, 500 if full else 6, rows, problems)
+        if os.path.exists(a.sanitized_game):
+            # A leak or a memory error ends the run with a report and a non-zero exit.
+            san = dict(ENV, ASAN_OPTIONS="detect_leaks=1:abort_on_error=0", UBSAN_OPTIONS="halt_on_error=1")
+            soak_processes(a.sanitized_game, 20 if full else 2, rows, problems, env=san,
+                           label="soak, processes, ASan+LSan", games_from=a.game)
+            soak_one_process(a.sanitized_game, 20 if full else 2, rows, problems, env=san,
+                             label="soak, one process, ASan+LSan", games_from=a.game)
+        else:
+            rows.append(("soak, ASan+LSan", "no sanitizer build", "-", "-", "skipped"))
     if "hostile" in parts:
         hostile(a.game, rows, problems)
     if "fuzz" in parts:
