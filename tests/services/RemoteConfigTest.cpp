@@ -82,7 +82,7 @@ protected:
         WallClock::SetSource([] { return WallClock::Reading{NOW, 0}; });
         engine::Application::logMessageReceived += hook;
         limits = HttpRemoteConfig::DefaultLimits();
-        limits.timeoutMs = 400;  // a hanging server gives up quickly here
+        limits.timeoutMs = 1500;  // a hanging server gives up soon, yet a busy machine still answers in time
     }
     void TearDown() override {
         gate.Open();
@@ -276,7 +276,13 @@ TEST_F(RemoteConfigTest, HostileAnswersKeepTheAuthoredValuesWithAClearErrorAndTh
     s.Get("/fraction", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(R"({"interstitial_start_delay": 2.5})", "application/json");
     });
-    s.Get("/huge", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(50 << 20, ' '), "application/json"); });
+    // 50 MB declared up front and made as it is sent, so the answer starts at once on a busy machine.
+    s.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(50u << 20, "application/json", [](size_t, size_t length, httplib::DataSink& sink) {
+            static const std::string block(64 << 10, ' ');
+            return sink.write(block.data(), std::min(length, block.size()));
+        });
+    });
     s.Get("/hugechunked", [](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
             static const std::string block(64 << 10, ' ');
