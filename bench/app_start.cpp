@@ -190,8 +190,12 @@ void BM_BootToMainMenu(benchmark::State& state) {
         const std::vector<double> at =
             c.pid > 0 ? TimeLines(c.out, {"AppStart: remote configuration answered", "end show MainMenu"}, t0)
                       : std::vector<double>{-1.0, -1.0};
+        const auto stop = std::chrono::steady_clock::now();
         if (c.pid > 0) ::kill(c.pid, SIGTERM);
-        if (!Stopped(c) || at[0] < 0 || at[1] < 0) {
+        const bool stopped = Stopped(c);
+        // Quitting must not wait for the silent server either.
+        state.counters["quit_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stop).count();
+        if (!stopped || at[0] < 0 || at[1] < 0) {
             state.SkipWithError("the executable did not reach the main menu with advertising started");
             break;
         }
