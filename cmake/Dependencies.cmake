@@ -11,6 +11,9 @@ find_package(CURL REQUIRED)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # Desktop notifications (the freedesktop service over D-Bus) for the game's local reminders.
 pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
+# The phones' server (Beast's HTTP and WebSocket over Asio, headers only) and its QR code.
+find_package(Boost 1.74 REQUIRED)
+pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 find_path(TWEENY_INCLUDE_DIR tweeny.h PATH_SUFFIXES tweeny REQUIRED)
 if(CP_BUILD_TESTS OR CP_BUILD_BENCH)

@@ -29,6 +29,12 @@ const char* Usage() {
            "                      print its levels (peak, RMS, clipped samples, each group)\n"
            "  --remote-config URL remote configuration from URL (http, https, file) or a local\n"
            "                      JSON file; \"\" for none (overrides developer.json)\n"
+           "  --phones            let phones on the local network play seats; prints the\n"
+           "                      controller page's address and pairing code\n"
+           "  --phones-bind ADDR  the local address phones reach (default: this machine's\n"
+           "                      private network address; 127.0.0.1 for this machine only)\n"
+           "  --phones-port N     the port for phones (default 8490, or any free one if\n"
+           "                      taken; 0: any free one)\n"
            "  --mark-first-frame  print \"first-frame\" once the first frame is drawn\n"
            "  --debug             developer run: log console, frame-time overlay, screenshot keys\n"
            "  --version           print the version\n"
@@ -56,6 +62,19 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--phones") {
+            o.phones = true;
+        } else if (a == "--phones-bind") {
+            const char* v = value("--phones-bind");
+            if (!v) return false;
+            o.phonesBind = v;
+            o.phones = true;
+        } else if (a == "--phones-port") {
+            const char* v = value("--phones-port");
+            if (!v) return false;
+            if (!ParseInt(v, 0, 65535, n)) { error = "--phones-port takes a whole number from 0 to 65535"; return false; }
+            o.phonesPort = static_cast<int>(n);
+            o.phones = true;
         } else if (a == "--mark-first-frame") {
             o.markFirstFrame = true;
         } else if (a == "--list-games") {

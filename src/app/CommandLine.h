@@ -22,6 +22,9 @@ struct Options {
     int width = 0, height = 0;  // --size; 0: the window's default
     std::string audioCapture;  // --audio-capture: the mix, recorded at frame time, as a WAV
     std::optional<std::string> remoteConfig;  // --remote-config: over developer.json's; "" turns it off
+    bool phones = false;  // --phones: phones on the local network play seats
+    std::string phonesBind;  // --phones-bind: the address they reach; "": the private network's
+    int phonesPort = -1;  // --phones-port: -1 the usual port, 0 any free one
     bool markFirstFrame = false;  // print "first-frame" once the first frame is on screen (start-up benchmark)
     std::vector<std::string> command;  // a subcommand and its words, e.g. {"save", "show"}
 };

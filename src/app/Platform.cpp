@@ -35,6 +35,7 @@
 #include "party/MatchServices.h"
 #include "shared/party/BodyTemplate.h"
 #include "party/controls/Autoplay.h"
+#include "party/controls/PhoneSeats.h"
 #include "skins/SkinSaveDecoders.h"
 
 namespace cornerparty {
@@ -188,6 +189,19 @@ bool Platform::Start(const Options& options) {
     engine::tween::TweenServer::Install();
     started_ = true;
 
+    // Phones: asked for on the command line (which then must work) or left on in the settings.
+    PhoneSeats::Choose(options.phonesBind, options.phonesPort);
+    if (options.phones || engine::PlayerPrefs::GetInt(PhoneSeats::ENABLED_KEY, 0) == 1) {
+        std::string error;
+        if (PhoneSeats::TurnOn(error)) {
+            std::printf("phones %s\n", PhoneSeats::Instance()->Server().Address().c_str());
+            std::fflush(stdout);
+        } else if (options.phones) {
+            std::fprintf(stderr, "cornerparty: --phones: %s\n", error.c_str());
+            return false;
+        }
+    }
+
     RegisterScenes();
     engine::SceneManager::LoadScene(0);
     if (script_) script_->Install();
@@ -207,7 +221,8 @@ int Platform::RunCommand(const Options& options) {
 
 int Platform::RunLoop(const Options& options) {
     engine::FrameLimiter limiter;
-    limiter.setEnabled(!options.headless);
+    // Phones play in real time, so a headless run serving them keeps to it too.
+    limiter.setEnabled(!options.headless || PhoneSeats::Instance());
     int frame = 0;
     while (!engine::Application::quitRequested()) {
         if (options.frames >= 0 && frame >= options.frames) break;
@@ -260,6 +275,7 @@ void Platform::Stop() {
         if (!written) std::fprintf(stderr, "cornerparty: --audio-capture: cannot write %s\n", capturePath_.c_str());
         capture_.reset();
     }
+    PhoneSeats::TurnOff();
     PinLoadedLibraries();
     engine::Engine::Get().Reset();
     engine::PhysicsServer::Shutdown();

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "PartyTestSupport.h"
+#include "framework/assets/AssetPaths.h"
+#include "support/TestPhone.h"
 #include "shared/party/SeatControls.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
@@ -17,6 +19,7 @@
 #include "party/controls/AutoplayDriver.h"
 #include "party/controls/GamepadSeats.h"
 #include "party/controls/Joystick.h"
+#include "party/controls/PhoneSeats.h"
 #include "party/controls/SeatInput.h"
 #include "party/controls/UserControl.h"
 
@@ -120,6 +123,31 @@ TEST_F(SeatInputTest, EachKeyClusterMovesItsOwnSeatInScreenOrientation) {
         EXPECT_EQ(events[c.seat], released);
         TearDown();
     }
+}
+
+TEST_F(SeatInputTest, APhoneDrivesItsSeatInTheFrameItsMessageIsRead) {
+    org::quorvel::framework::phones::PhoneServerConfig config;
+    config.bindAddress = "127.0.0.1";
+    config.pageFolder = org::quorvel::framework::AssetPath("phones");
+    config.pairingCode = "CODE2345";
+    std::string error;
+    ASSERT_TRUE(PhoneSeats::Start(config, error)) << error;
+    PairAll(UserControlType::JOYSTICK, 2);
+    {
+        test_phone::TestPhone phone(PhoneSeats::Instance()->Server());
+        ASSERT_EQ(phone.Connect("CODE2345"), 101);
+        ASSERT_EQ(phone.Claim("player2").size(), 24u);
+        ASSERT_TRUE(phone.Write(R"({"t":"in","x":1,"y":0,"p":false})"));
+        Frame();
+        EXPECT_EQ(events[1], (std::vector<std::string>{"down", "dir 1,0"}));
+        EXPECT_TRUE(events[0].empty());
+        events[1].clear();
+        // Its network drops: the seat lets go at once.
+        phone.Drop();
+        for (int i = 0; i < 5 && events[1].empty(); ++i) Frame();
+        EXPECT_EQ(events[1], (std::vector<std::string>{"dir 0,0", "up"}));
+    }
+    PhoneSeats::Stop();
 }
 
 TEST_F(SeatInputTest, TheKnobShowsTheKeysInTheBlocksOwnOrientation) {

@@ -8,6 +8,7 @@
 #include "party/controls/Autoplay.h"
 #include "party/controls/GamepadSeats.h"
 #include "party/controls/ControlKinds.h"
+#include "party/controls/PhoneSeats.h"
 #include "party/controls/TouchBehaviour.h"
 #include "party/controls/UserControl.h"
 
@@ -52,11 +53,17 @@ void SeatInput::OnEnable() { Enabled().push_back(this); }
 
 void SeatInput::OnDisable() { std::erase(Enabled(), this); }
 
+std::vector<UserControl*> SeatInput::PairedControls() {
+    std::vector<UserControl*> controls;
+    for (const SeatInput* s : Enabled())
+        if (s->_control && s->_control->ControlType() != UserControlType::UNKNOWN) controls.push_back(s->_control);
+    std::sort(controls.begin(), controls.end(), [](const UserControl* a, const UserControl* b) { return a->PlayerId() < b->PlayerId(); });
+    return controls;
+}
+
 std::vector<std::string> SeatInput::PairedSeats() {
     std::vector<std::string> seats;
-    for (const SeatInput* s : Enabled())
-        if (s->_control && s->_control->ControlType() != UserControlType::UNKNOWN) seats.push_back(s->_control->PlayerId());
-    std::sort(seats.begin(), seats.end());
+    for (const UserControl* c : PairedControls()) seats.push_back(c->PlayerId());
     return seats;
 }
 
@@ -96,6 +103,12 @@ void SeatInput::Update() {
     for (int pad : GamepadSeats::PadsOf(_control->PlayerId())) {
         direction += PadDirection(pad);
         pressed = pressed || PadPressed(pad);
+    }
+    Vector2 phone;
+    bool phonePressed = false;
+    if (PhoneSeats::Input(_control->PlayerId(), phone, phonePressed)) {
+        direction += phone;
+        pressed = pressed || phonePressed;
     }
     direction = {std::clamp(direction.x, -1.0f, 1.0f), std::clamp(direction.y, -1.0f, 1.0f)};
     Feed(direction, pressed);

@@ -37,6 +37,8 @@ public:
 
     // Seats of the enabled, paired blocks, in seat order (gamepads claim from these).
     static std::vector<std::string> PairedSeats();
+    // The enabled, paired blocks, in seat order.
+    static std::vector<UserControl*> PairedControls();
 
 private:
     engine::Vector2 KeyDirection() const;
