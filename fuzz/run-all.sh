@@ -14,7 +14,7 @@ out="${FUZZ_OUT:-$root/build-fuzz}"
 mkdir -p "$out"
 libs=$(ls "$release"/src/libcp_*.a 2>/dev/null | tr '\n' ' ')
 if [ -z "$libs" ]; then echo "fuzz: build the release tree first ($release)" >&2; exit 2; fi
-syslibs="$(pkg-config --libs sdl2 SDL2_ttf epoxy bullet fontconfig libcurl libnotify 2>/dev/null) -lbox2d -lpthread"
+syslibs="$(pkg-config --libs sdl2 SDL2_ttf epoxy bullet fontconfig libcurl libnotify libqrencode 2>/dev/null) -lbox2d -lpthread"
 flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root/src \
   $(pkg-config --cflags sdl2 bullet 2>/dev/null) -I/usr/include/stb -I/usr/include/tweeny -DCP_ASSETS_DIR=\"$root/assets\""
 failed=0
@@ -56,4 +56,5 @@ target appdata "src/framework/boot/AppDataJson.cpp src/framework/platform/Window
 target script "src/engine/automation/ScriptRunner.cpp" "$root"/tests/data/flow/*.txt
 target skins "src/skins/SkinSaveRecords.cpp" "$root"/tests/data/skins/*.json "$root"/assets/data/colored_skins.json
 target remoteconfig "src/framework/services/remoteconfig/RemoteConfigValues.cpp" "$root"/tests/data/remoteconfig/*.json
+MAX_LEN=512 target phone "src/framework/phones/PhoneProtocol.cpp src/framework/phones/PhoneRoom.cpp" "$root"/tests/data/phones/*.json
 exit $failed

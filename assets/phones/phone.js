@@ -9,6 +9,7 @@
 
   let ws = null;
   let everOpened = false;
+  let failures = 0; // connections lost or refused since the page opened
   let state = null; // the game's last state message
   let pickNote = '';
   let lastSent = '';
@@ -47,6 +48,7 @@
     };
     ws.onclose = () => {
       ws = null;
+      ++failures;
       state = null;
       resetControls();
       render();
@@ -107,17 +109,20 @@
       if (everOpened) {
         $('gone-title').textContent = 'Reconnecting\u2026';
         $('gone-note').textContent = 'Your seat waits for you a little while.';
-      } else {
+        show('gone');
+      } else if (failures > 0 || !code) {
         $('gone-title').textContent = 'Cannot reach the game';
         $('gone-note').textContent = 'Is this phone on the same network? Scan the code on the game\u2019s screen again.';
+        show('gone');
+      } else {
+        show('connecting');
       }
-      show(everOpened || !code ? 'gone' : 'connecting');
-      if (!everOpened && ws && ws.readyState !== WebSocket.CONNECTING) show('gone');
       return;
     }
     const mine = state.you ? state.seats.find((s) => s.id === state.you) : null;
     document.documentElement.style.setProperty('--seat', mine ? mine.color : '#ffffff');
     renderBar(mine);
+    $('leave').hidden = state.phase === 'match'; // no stray tap gives the seat up mid-match
     if (!mine) {
       resetControls();
       renderSeats();

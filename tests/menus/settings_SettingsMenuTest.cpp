@@ -1,5 +1,6 @@
 #include "engine/platform/OpenURL.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/boot/BaseGameConfig.h"
@@ -7,6 +8,7 @@
 #include "menus/main/MainMenu.h"
 #include "menus/settings/SettingsButtonItem.h"
 #include "menus/settings/SettingsMenu.h"
+#include "party/controls/PhoneSeats.h"
 #include "settings_Fixture.h"
 
 namespace menus_test {
@@ -47,6 +49,49 @@ TEST_F(SettingsMenuTest, SwitchesShowWhatWasChangedElsewhereAndFlipOnTap) {
     Seconds(0.3f);
     EXPECT_EQ(Knob(m->_vibrationBtn), 1);
     EXPECT_EQ(Knob(m->_soundBtn), -1);
+}
+
+TEST_F(SettingsMenuTest, ThePhonesSwitchRunsTheServerKeepsTheChoiceAndShowsTheWayIn) {
+    MenusController* c = Start();
+    auto* m = Open<SettingsMenu>(c);
+    EXPECT_EQ(Knob(m->_phonesBtn), -1);
+    // An address phones may not be offered: the switch stays off.
+    PhoneSeats::Choose("203.0.113.9", 0);
+    m->_phonesBtn->onClick.Invoke();
+    Seconds(0.3f);
+    EXPECT_EQ(PhoneSeats::Instance(), nullptr);
+    EXPECT_EQ(Knob(m->_phonesBtn), -1);
+    EXPECT_EQ(PlayerPrefs::GetInt(PhoneSeats::ENABLED_KEY, 7), 0);
+
+    PhoneSeats::Choose("127.0.0.1", 0);
+    m->_phonesBtn->onClick.Invoke();
+    Seconds(0.3f);
+    ASSERT_NE(PhoneSeats::Instance(), nullptr);
+    EXPECT_EQ(Knob(m->_phonesBtn), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(PhoneSeats::ENABLED_KEY, 7), 1);
+    const std::string address = PhoneSeats::Instance()->Server().Address();
+
+    // The main menu shows the address with its code beside its QR code.
+    c->Show<MainMenu>();
+    Seconds(0.5f);
+    auto* main = c->GetMeny<MainMenu>();
+    ASSERT_NE(main, nullptr);
+    engine::Transform* card = main->transform()->Find("Phones/PhonesPanel");
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->gameObject()->activeSelf());
+    auto* text = card->Find("Face/Address")->gameObject()->GetComponent<engine::ui::Text>();
+    EXPECT_EQ("http://" + text->text(), address);
+    auto* qr = card->Find("Face/Qr")->gameObject()->GetComponent<engine::ui::RawImage>();
+    EXPECT_NE(qr->texture(), nullptr);
+
+    Open<SettingsMenu>(c)->_phonesBtn->onClick.Invoke();
+    Seconds(0.3f);
+    EXPECT_EQ(PhoneSeats::Instance(), nullptr);
+    EXPECT_EQ(PlayerPrefs::GetInt(PhoneSeats::ENABLED_KEY, 7), 0);
+    c->Show<MainMenu>();
+    Seconds(0.5f);
+    EXPECT_FALSE(card->gameObject()->activeSelf());
+    PhoneSeats::Choose("", -1);
 }
 
 TEST_F(SettingsMenuTest, AButtonWithoutASwitchStillChangesTheSetting) {

@@ -26,26 +26,50 @@ bool Private(uint32_t a) {
 
 }  // namespace
 
-std::vector<std::string> InterfaceAddresses() {
-    std::vector<std::string> out;
+namespace {
+
+struct Interface {
+    std::string name, address;
+};
+
+std::vector<Interface> Interfaces() {
+    std::vector<Interface> out;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return out;
     for (ifaddrs* i = list; i; i = i->ifa_next) {
         if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_UP)) continue;
         char text[INET_ADDRSTRLEN] = {};
         const auto* in = reinterpret_cast<const sockaddr_in*>(i->ifa_addr);
-        if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) out.emplace_back(text);
+        if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) out.push_back({i->ifa_name ? i->ifa_name : "", text});
     }
     freeifaddrs(list);
     return out;
 }
 
+// Bridges of containers and virtual machines carry private addresses no phone can reach.
+bool Virtual(const std::string& name) {
+    for (const char* prefix : {"docker", "br-", "veth", "virbr", "vmnet", "vboxnet", "lxc", "tun", "tap", "wg"})
+        if (name.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> InterfaceAddresses() {
+    std::vector<std::string> out;
+    for (const Interface& i : Interfaces()) out.push_back(i.address);
+    return out;
+}
+
 std::string DefaultPhoneAddress() {
-    for (const std::string& a : InterfaceAddresses()) {
+    std::string fallback;
+    for (const Interface& i : Interfaces()) {
         uint32_t host = 0;
-        if (Parse(a, host) && Private(host)) return a;
+        if (!Parse(i.address, host) || !Private(host)) continue;
+        if (!Virtual(i.name)) return i.address;
+        if (fallback.empty()) fallback = i.address;
     }
-    return {};
+    return fallback;
 }
 
 bool AllowedBindAddress(const std::string& address, const std::vector<std::string>& interfaces, std::string& error) {

@@ -6,12 +6,11 @@
 #include <boost/beast/websocket.hpp>
 #include <chrono>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "framework/log/Log.h"
+#include "framework/services/save/ServiceSaveData.h"
 
 namespace org::quorvel::framework::phones {
 
@@ -34,15 +33,6 @@ constexpr PageFile PAGE_FILES[] = {
     {"/phone.css", "phone.css", "text/css; charset=utf-8"},
     {"/phone.js", "phone.js", "text/javascript; charset=utf-8"},
 };
-
-bool ReadWhole(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return static_cast<bool>(in) || in.eof();
-}
 
 // The value of name=... in a query string, or "".
 std::string QueryValue(std::string_view target, std::string_view name) {
@@ -393,10 +383,12 @@ bool PhoneServer::Start(const PhoneServerConfig& config, std::string& error) {
     if (s.config.pairingCode.empty()) s.config.pairingCode = RandomCode(8);
     s.room = PhoneRoom(config.graceSeconds);
     for (const PageFile& f : PAGE_FILES) {
-        if (!ReadWhole(config.pageFolder + "/" + f.file, s.pages[f.target])) {
+        std::optional<std::string> text = services::ServiceSaveData::ReadFileText(config.pageFolder + "/" + f.file);
+        if (!text) {
             error = "cannot read the controller page " + config.pageFolder + "/" + f.file;
             return false;
         }
+        s.pages[f.target] = std::move(*text);
     }
     beast::error_code ec;
     const net::ip::address address = net::ip::make_address(config.bindAddress, ec);

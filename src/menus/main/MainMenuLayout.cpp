@@ -10,6 +10,7 @@
 #include "menus/core/MenuIcons.h"
 #include "menus/core/MenuStyle.h"
 #include "menus/main/MainMenu.h"
+#include "menus/main/PhonesPanel.h"
 #include "menus/spin/SpinLayout.h"
 
 using namespace engine::ui;
@@ -88,6 +89,7 @@ MenuTemplate MainMenuPrefab() {
         spinlayout::OpenSpinButton(root, {0, 0}, {360, 125}, {190, 170});
         m->_shopBtn = uistyle::MakeIconButton("ShopBtn", root, "strShop", menuicons::Bag(), uistyle::SEATS[2], {1, 0}, {-360, 125});
         m->_settingsBtn = uistyle::MakeIconButton("SettingsBtn", root, "strSettings", menuicons::Gear(), uistyle::PURPLE, {1, 0}, {-150, 125});
+        PhonesPanel::Make(root);
     });
 }
 

@@ -17,6 +17,7 @@ void SettingsMenu::Start() {
     AddedListenerToButton(_soundBtn, [this] { ClickSwitch(SettingsType::SOUND); });
     AddedListenerToButton(_musicBtn, [this] { ClickSwitch(SettingsType::MUSIC); });
     AddedListenerToButton(_vibrationBtn, [this] { ClickSwitch(SettingsType::VIBRATION); });
+    if (_phonesBtn) AddedListenerToButton(_phonesBtn, [this] { ClickSwitch(SettingsType::PHONES); });
     AddedListenerToButton(_languageBtn, [] {
         if (auto* c = MenusController::Instance()) c->Show<LanguagesMenu>();
     });
@@ -51,6 +52,7 @@ engine::ui::Button* SettingsMenu::ButtonOf(SettingsType type) const {
     switch (type) {
         case SettingsType::SOUND: return _soundBtn;
         case SettingsType::MUSIC: return _musicBtn;
+        case SettingsType::PHONES: return _phonesBtn;
         case SettingsType::VIBRATION: break;
     }
     return _vibrationBtn;
@@ -62,7 +64,7 @@ void SettingsMenu::SetSwitch(engine::ui::Button* button, bool on) {
 }
 
 void SettingsMenu::RefreshSwitches() {
-    for (SettingsType t : {SettingsType::SOUND, SettingsType::MUSIC, SettingsType::VIBRATION})
+    for (SettingsType t : {SettingsType::SOUND, SettingsType::MUSIC, SettingsType::VIBRATION, SettingsType::PHONES})
         SetSwitch(ButtonOf(t), settings::IsOn(t));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Sound, music and vibration switches, the way to the language menu, the privacy policy (when the
+// Sound, music, vibration and phones switches, the way to the language menu, the privacy policy (when the
 // game has one) and the version; opened from the main menu.
 #include <string>
 
@@ -17,6 +17,7 @@ public:
     engine::ui::Button* _soundBtn = nullptr;
     engine::ui::Button* _musicBtn = nullptr;
     engine::ui::Button* _vibrationBtn = nullptr;
+    engine::ui::Button* _phonesBtn = nullptr;  // optional
     engine::ui::Button* _privacyPolicyBtn = nullptr;  // optional
     engine::ui::Button* _closeBtn = nullptr;
     engine::ui::Button* _languageBtn = nullptr;

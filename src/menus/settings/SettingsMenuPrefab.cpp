@@ -126,7 +126,7 @@ MenuTemplate SettingsMenuPrefab() {
         m->_closeBtn = MakeBackButton(root);
         MakeTitle(root, "strSettings");
 
-        Image* card = uistyle::MakePanel("Card", root, uistyle::PILL, {0.5f, 0.5f}, {0, -50}, {880, 720}, 0.0f);
+        Image* card = uistyle::MakePanel("Card", root, uistyle::PILL, {0.5f, 0.5f}, {0, -50}, {880, 846}, 0.0f);
         card->raycastTarget = false;
         card->setCornerRoundness(0.07f);
         if (auto* f = card->transform()->Find("Face")) f->gameObject()->GetComponent<Image>()->setCornerRoundness(0.07f);
@@ -135,9 +135,10 @@ MenuTemplate SettingsMenuPrefab() {
         m->_soundBtn = Row("SoundBtn", body, "strSound", uistyle::PURPLE, -106);
         m->_musicBtn = Row("MusicBtn", body, "strMusic", uistyle::PURPLE, -232);
         m->_vibrationBtn = Row("VibrationBtn", body, "strVibration", uistyle::PURPLE, -358);
-        for (Button* b : {m->_soundBtn, m->_musicBtn, m->_vibrationBtn}) MakeSwitch(b->transform()->Find("Face"));
+        m->_phonesBtn = Row("PhonesBtn", body, "strPhones", uistyle::PURPLE, -484);
+        for (Button* b : {m->_soundBtn, m->_musicBtn, m->_vibrationBtn, m->_phonesBtn}) MakeSwitch(b->transform()->Find("Face"));
 
-        m->_languageBtn = Row("LanguageBtn", body, "strLanguage", uistyle::ORANGE, -500);
+        m->_languageBtn = Row("LanguageBtn", body, "strLanguage", uistyle::ORANGE, -626);
         Text* current = uistyle::MakeLabel("CurrentLanguage", m->_languageBtn->transform()->Find("Face"), "", 40,
                                            uistyle::WHITE, TextAnchor::MiddleRight, false, false);
         current->rectTransform()->setOffsetMin({400, 0});

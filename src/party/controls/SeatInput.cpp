@@ -96,8 +96,15 @@ void SeatInput::Update() {
         }
         return;
     }
-    // Pads pressing a button pick their seats; whichever seat runs first this frame does it.
-    GamepadSeats::ClaimOnPress(PairedSeats());
+    // Pads pressing a button pick their seats (none a phone plays); whichever seat runs first
+    // this frame does it.
+    std::vector<std::string> padSeats = PairedSeats();
+    std::erase_if(padSeats, [](const std::string& seat) {
+        Vector2 unused;
+        bool pressed = false;
+        return PhoneSeats::Input(seat, unused, pressed);
+    });
+    GamepadSeats::ClaimOnPress(padSeats);
     Vector2 direction = KeyDirection();
     bool pressed = KeyPressed();
     for (int pad : GamepadSeats::PadsOf(_control->PlayerId())) {
