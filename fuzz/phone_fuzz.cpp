@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     room.Tick(now);
     PhoneView view;
     view.phase = "match";
-    for (const auto& s : room.Seats()) view.seats.push_back({s.id, "#ffffff", true, "joystick", 1, 2, true, true});
+    for (const auto& s : room.Seats()) view.seats.push_back({s.id, "#ffffff", true, "JOYSTICK", 1, 2, true, true});
     if (nlohmann::json::parse(PhoneStateText(view, room, connection), nullptr, false).is_discarded()) __builtin_trap();
     return 0;
 }

@@ -142,8 +142,11 @@
     } else if (state.phase === 'results') {
       resetControls();
       wait('Match over', mine.score !== undefined ? `Your score: ${mine.score}` : 'See the places on the big screen.');
-    } else {
+    } else if (mine.control === 'JOYSTICK' || mine.control === 'TAP_BUTTON') {
       showControl(mine.control);
+    } else {
+      resetControls();
+      wait(state.game || 'Match on', 'This game is played on the big screen.');
     }
   }
 
@@ -249,9 +252,9 @@
 
   function showControl(control) {
     show('play');
-    stick.hidden = control !== 'joystick';
-    tap.hidden = control !== 'tap';
-    if (control === 'joystick' && stickFinger === null) centreStick();
+    stick.hidden = control !== 'JOYSTICK';
+    tap.hidden = control !== 'TAP_BUTTON';
+    if (control === 'JOYSTICK' && stickFinger === null) centreStick();
   }
 
   function resetControls() {

@@ -61,7 +61,7 @@ TEST(PhoneProtocol, StateTellsEachPhoneItsOwnSeatAndWhichAreFree) {
     room.Claim(7, "player2", token);
     PhoneView view;
     view.phase = "match";
-    view.seats = {{"player1", "#ff5a4e", true, "joystick", 3, 2, true, true}, {"player2", "#3fa2ff", true, "joystick"}};
+    view.seats = {{"player1", "#ff5a4e", true, "JOYSTICK", 3, 2, true, true}, {"player2", "#3fa2ff", true, "JOYSTICK"}};
     const auto mine = nlohmann::json::parse(PhoneStateText(view, room, 7));
     EXPECT_EQ(mine["you"], "player2");
     EXPECT_EQ(mine["seats"][0]["free"], true);

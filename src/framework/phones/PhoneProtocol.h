@@ -32,7 +32,7 @@ struct PhoneSeatView {
     std::string id;
     std::string color;  // "#rrggbb"
     bool inGame = true;  // the current or next match has this seat
-    std::string control;  // "joystick", "tap" or "" (no control now)
+    std::string control;  // the control kind's catalogue name ("JOYSTICK", "TAP_BUTTON"), "" for none now
     int score = 0, lives = 0;
     bool showScore = false, showLives = false;
 };

@@ -12,6 +12,7 @@
 #include "party/EndGameChecker.h"
 #include "party/GameplayPlayerData.h"
 #include "party/Player.h"
+#include "party/controls/ControlKinds.h"
 #include "party/controls/SeatInput.h"
 #include "party/controls/UserControl.h"
 #include "party/data/SeatColors.h"
@@ -36,14 +37,6 @@ int SeatIndex(std::string_view seat) {
     for (int i = 0; i < SEAT_COUNT; ++i)
         if (seat == "player" + std::to_string(i + 1)) return i;
     return -1;
-}
-
-const char* ControlName(UserControlType type) {
-    switch (type) {
-        case UserControlType::JOYSTICK: return "joystick";
-        case UserControlType::TAP_BUTTON: return "tap";
-        default: return "";
-    }
 }
 
 struct Choice {
@@ -141,7 +134,8 @@ PhoneView PhoneSeats::CurrentView() {
         for (const UserControl* control : SeatInput::PairedControls()) {
             if (control->PlayerId() != seat.id) continue;
             seat.inGame = true;
-            if (!ended) seat.control = ControlName(control->ControlType());
+            const ControlKind* kind = FindControlKind(control->ControlType());
+            if (!ended && kind) seat.control = kind->name;
             if (const GameplayPlayerData* record = control->GetGameplayPlayerData()) {
                 seat.showScore = data->ContainsUiElement(GameEndChecker::SCORE);
                 seat.showLives = data->ContainsUiElement(GameEndChecker::LIVES);
