@@ -116,6 +116,45 @@ std::shared_ptr<AnimationClip> Punch() {
     return c;
 }
 
+// Four short tricks of a skydiver, "effect1" to "effect4": a starfish, a wave to the others, a tuck
+// and a barrel roll, each back to the plain pose at its end.
+std::shared_ptr<AnimationClip> Effect(int n) {
+    auto c = AnimationClip::Create("effect" + std::to_string(n));
+    const float T = 0.9f, m = T / 2;
+    switch (n) {
+        case 1:  // starfish
+            c->SetEulerKeys(limbs::ArmUpperL, {{0, {0, 0, -6}}, {0.25f, {0, 0, -100}}, {0.65f, {0, 0, -100}}, {T, {0, 0, -6}}});
+            c->SetEulerKeys(limbs::ArmUpperR, {{0, {0, 0, 6}}, {0.25f, {0, 0, 100}}, {0.65f, {0, 0, 100}}, {T, {0, 0, 6}}});
+            c->SetEulerKeys(limbs::LegUpperL, {{0, {0, 0, 0}}, {0.25f, {0, 0, -35}}, {0.65f, {0, 0, -35}}, {T, {0, 0, 0}}});
+            c->SetEulerKeys(limbs::LegUpperR, {{0, {0, 0, 0}}, {0.25f, {0, 0, 35}}, {0.65f, {0, 0, 35}}, {T, {0, 0, 0}}});
+            break;
+        case 2:  // a wave with the right arm
+            c->SetEulerKeys(limbs::ArmUpperR, {{0, {0, 0, 6}}, {0.2f, {0, 0, 150}}, {0.7f, {0, 0, 150}}, {T, {0, 0, 6}}});
+            c->SetEulerKeys(limbs::ArmLowerR, {{0, {0, 0, 0}}, {0.3f, {0, 0, 40}}, {0.45f, {0, 0, -40}}, {0.6f, {0, 0, 40}},
+                                               {T, {0, 0, 0}}},
+                            CurveInterpolation::Smooth);
+            c->SetEulerKeys(limbs::Head, {{0, {0, 0, 0}}, {m, {0, 25, 0}}, {T, {0, 0, 0}}}, CurveInterpolation::Smooth);
+            break;
+        case 3:  // tuck: knees to the chest, arms round them
+            c->SetEulerKeys(limbs::LegUpperL, {{0, {0, 0, 0}}, {0.3f, {-100, 0, 0}}, {0.6f, {-100, 0, 0}}, {T, {0, 0, 0}}});
+            c->SetEulerKeys(limbs::LegUpperR, {{0, {0, 0, 0}}, {0.3f, {-100, 0, 0}}, {0.6f, {-100, 0, 0}}, {T, {0, 0, 0}}});
+            c->SetEulerKeys(limbs::LegLowerL, {{0, {0, 0, 0}}, {0.3f, {120, 0, 0}}, {0.6f, {120, 0, 0}}, {T, {0, 0, 0}}});
+            c->SetEulerKeys(limbs::LegLowerR, {{0, {0, 0, 0}}, {0.3f, {120, 0, 0}}, {0.6f, {120, 0, 0}}, {T, {0, 0, 0}}});
+            c->SetEulerKeys(limbs::ArmUpperL, {{0, {0, 0, -6}}, {0.3f, {-70, 0, -20}}, {0.6f, {-70, 0, -20}}, {T, {0, 0, -6}}});
+            c->SetEulerKeys(limbs::ArmUpperR, {{0, {0, 0, 6}}, {0.3f, {-70, 0, 20}}, {0.6f, {-70, 0, 20}}, {T, {0, 0, 6}}});
+            c->SetEulerKeys(limbs::Torso, {{0, {0, 0, 0}}, {0.3f, {25, 0, 0}}, {0.6f, {25, 0, 0}}, {T, {0, 0, 0}}});
+            break;
+        default:  // barrel roll about the body's length
+            c->SetEulerKeys(limbs::Hips, {{0, {0, 0, 0}}, {m / 2, {0, 90, 0}}, {m, {0, 180, 0}}, {1.5f * m, {0, 270, 0}},
+                                          {T, {0, 360, 0}}});
+            c->SetEulerKeys(limbs::ArmUpperL, {{0, {0, 0, -6}}, {m, {0, 0, -60}}, {T, {0, 0, -6}}}, CurveInterpolation::Smooth);
+            c->SetEulerKeys(limbs::ArmUpperR, {{0, {0, 0, 6}}, {m, {0, 0, 60}}, {T, {0, 0, 6}}}, CurveInterpolation::Smooth);
+            break;
+    }
+    c->setLength(T);
+    return c;
+}
+
 }  // namespace
 
 std::shared_ptr<AnimatorController> FigureAnimatorController() {
@@ -128,17 +167,19 @@ std::shared_ptr<AnimatorController> FigureAnimatorController() {
     for (int i = 1; i <= 5; ++i) ctrl->AddState("dance" + std::to_string(i), Dance(i), true);
     ctrl->AddState("throw", Throw(), false);
     ctrl->AddState("punch", Punch(), false);
+    for (int i = 1; i <= 4; ++i) ctrl->AddState("effect" + std::to_string(i), Effect(i), false);
     ctrl->SetEntryState("stay");
 
     for (int i = 0; i <= 10; ++i) ctrl->AddTrigger(ToString(static_cast<RagdollAnimation>(i)));
     ctrl->AddTrigger("throw");
     ctrl->AddTrigger("punch");
+    for (int i = 1; i <= 4; ++i) ctrl->AddTrigger("effect" + std::to_string(i));
 
     const char* loops[] = {"stay", "run", "win", "dance1", "dance2", "dance3", "dance4", "dance5"};
     for (const char* s : loops) ctrl->AddAnyStateTransition(s).If(s).Duration(0.12f).NoSelf();
     ctrl->AddAnyStateTransition("stay").If("none").Duration(0.12f).NoSelf();
     // One-shots start over when fired again and fall back to idle at their end.
-    for (const char* s : {"jump1", "slide", "throw", "punch"}) {
+    for (const char* s : {"jump1", "slide", "throw", "punch", "effect1", "effect2", "effect3", "effect4"}) {
         ctrl->AddAnyStateTransition(s).If(s).Duration(0.05f);
         ctrl->AddTransition(s, "stay").ExitTime(1.0f).Duration(0.15f);
     }
