@@ -236,8 +236,11 @@ def soak_one_process(game, count, rows, problems, env=None, label="soak, one pro
     with open(script, "w") as f:
         f.write("\n".join(lines) + "\n")
     samples, ends = {}, 0
+    # Standard error goes to a file: a pipe nobody reads fills up over hundreds of matches and
+    # stalls the game in its next write.
+    err_file = open(os.path.join(data, "stderr.txt"), "w+")
     p = subprocess.Popen([game, "--data-dir", data, "--autoplay", "--seed", "5", "--size", "1280x720", "--script", script],
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env or ENV)
+                         stdout=subprocess.PIPE, stderr=err_file, text=True, env=env or ENV)
     try:
         for line in p.stdout:
             if line.startswith("match-end"):
@@ -245,10 +248,12 @@ def soak_one_process(game, count, rows, problems, env=None, label="soak, one pro
                 if ends == 1 or ends % 50 == 0 or ends == count:
                     samples[ends] = rss_kb(p.pid)
         code = p.wait(timeout=300)
-        err = p.stderr.read()
+        err_file.seek(0)
+        err = err_file.read()
     finally:
         if p.poll() is None:
             p.kill()
+        err_file.close()
         shutil.rmtree(data, ignore_errors=True)
     # Growth counts from the 50th match on, once everything a match loads has been loaded once.
     first = samples.get(50, samples.get(min(samples))) if samples else None
