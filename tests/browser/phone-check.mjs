@@ -141,14 +141,14 @@ try {
 
   // 3. With --all-states: a tap game with score and lives, through to its results.
   if (allStates) {
-    const tap = startGame('tap', ['--play', 'KnifesHit', '--players', '2', '--autoplay'], 'wait-log 200 match-end\nwait 2\nquit\n');
+    const tap = startGame('tap', ['--play', 'KnifesHit', '--players', '2', '--autoplay'], 'wait 300\n');
     runs.push(tap);
     const t = await phone(browser);
     await t.page.goto(await tap.ready);
     await until('the seats', () => visible(t.page, 'pick'));
     await t.page.tap('button[data-seat="player1"]');
     await until('the countdown or the button', () => t.page.evaluate(() =>
-      !document.getElementById('wait').hidden || !document.getElementById('tap').hidden), 40);
+      document.getElementById('wait-title').textContent === 'Get ready!' || !document.getElementById('tap').hidden), 40);
     if (await visible(t.page, 'wait')) await shot(t.page, '08_countdown');
     await until('the tap button', () => visible(t.page, 'tap'), 40);
     await t.touch('touchStart', [{ x: 195, y: 450, id: 1 }]);
@@ -156,6 +156,7 @@ try {
     await t.touch('touchEnd', []);
     await until('the results', () => t.page.evaluate(() => document.getElementById('wait-title').textContent === 'Match over'), 200);
     await shot(t.page, '10_results');
+    tap.child.kill('SIGTERM');
     await tap.exit;
     await t.context.close();
   }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Transform.h"
 #include "framework/assets/AssetPaths.h"
+#include "framework/localization/ServiceLocalization.h"
 #include "framework/log/Log.h"
 #include "framework/phones/LocalAddress.h"
 #include "party/BaseMiniGame.h"
@@ -125,7 +126,9 @@ PhoneView PhoneSeats::CurrentView() {
     }
     const bool ended = game->GetEndGameChecker() && game->GetEndGameChecker()->IsEndGame();
     view.phase = ended ? "results" : game->IsStart() ? "match" : "countdown";
-    view.game = data->Name;
+    // The title in the player's language, as the mini-game list shows it.
+    view.game = data->Title.empty() ? data->Name
+                                    : org::quorvel::framework::services::ServiceLocalization::Instance().GetStrById(data->Title);
     for (int i = 0; i < SEAT_COUNT; ++i) {
         PhoneSeatView seat;
         seat.id = "player" + std::to_string(i + 1);
