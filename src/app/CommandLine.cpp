@@ -6,6 +6,11 @@
 namespace cornerparty {
 
 namespace {
+bool ParseDouble(const char* s, double lo, double hi, double& out) {
+    const char* end = s + std::strlen(s);
+    auto [p, ec] = std::from_chars(s, end, out);
+    return ec == std::errc() && p == end && out >= lo && out <= hi;
+}
 bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
     const char* end = s + std::strlen(s);
     auto [p, ec] = std::from_chars(s, end, out);
@@ -36,6 +41,11 @@ const char* Usage() {
            "  --phones-port N     the port for phones (default 8490, or any free one if\n"
            "                      taken; 0: any free one)\n"
            "  --mark-first-frame  print \"first-frame\" once the first frame is drawn\n"
+           "  --ads house|http|none  the ad network: our own promotions (default), an ad server\n"
+           "                      (--ads-url), or none\n"
+           "  --ads-fill F        share of ad loads that get an ad, 0 to 1 (default 1)\n"
+           "  --ads-latency S     seconds an ad takes to load, 0 to 60 (default 0.5)\n"
+           "  --ads-url URL       the ad server of --ads http (http or https)\n"
            "  --debug             developer run: log console, frame-time overlay, screenshot keys\n"
            "  --version           print the version\n"
            "  --help              show this text\n";
@@ -107,6 +117,25 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+        } else if (a == "--ads") {
+            const char* v = value("--ads");
+            if (!v) return false;
+            o.ads = v;
+            if (o.ads != "house" && o.ads != "http" && o.ads != "none") { error = "--ads takes house, http or none"; return false; }
+        } else if (a == "--ads-fill" || a == "--ads-latency") {
+            const char* v = value(a.c_str());
+            if (!v) return false;
+            const bool fill = a == "--ads-fill";
+            double d = 0.0;
+            if (!ParseDouble(v, 0.0, fill ? 1.0 : 60.0, d)) {
+                error = fill ? "--ads-fill takes a number from 0 to 1" : "--ads-latency takes seconds from 0 to 60";
+                return false;
+            }
+            (fill ? o.adsFill : o.adsLatency) = d;
+        } else if (a == "--ads-url") {
+            const char* v = value("--ads-url");
+            if (!v) return false;
+            o.adsUrl = v;
         } else if (a == "--data-dir") {
             const char* v = value("--data-dir");
             if (!v) return false;

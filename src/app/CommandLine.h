@@ -26,6 +26,11 @@ struct Options {
     std::string phonesBind;  // --phones-bind: the address they reach; "": the private network's
     int phonesPort = -1;  // --phones-port: -1 the usual port, 0 any free one
     bool markFirstFrame = false;  // print "first-frame" once the first frame is on screen (start-up benchmark)
+    // The ad network of this run (over the data folder's ads.json): back end, fill rate, load
+    // latency, the HTTP back end's server.
+    std::string ads;
+    std::optional<double> adsFill, adsLatency;
+    std::string adsUrl;
     std::vector<std::string> command;  // a subcommand and its words, e.g. {"save", "show"}
 };
 

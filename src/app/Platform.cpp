@@ -31,6 +31,7 @@
 #include "framework/boot/AppStart.h"
 #include "framework/platform/DeveloperSettings.h"
 #include "framework/services/remoteconfig/RemoteConfigPyral.h"
+#include "framework/services/ads/AdsSettings.h"
 #include "framework/services/save/SaveCommand.h"
 #include "party/MatchServices.h"
 #include "shared/party/BodyTemplate.h"
@@ -92,6 +93,17 @@ void PinLoadedLibraries() {
 void PinLoadedLibraries() {}
 #endif
 
+// The developer's ads.json, then the command line over it.
+void UseAdsSettings(const Options& options, const std::string& folder) {
+    using org::quorvel::framework::services::AdsSettings;
+    AdsSettings s = AdsSettings::Load(folder);
+    if (auto backend = AdsSettings::ParseBackend(options.ads)) s.backend = *backend;
+    if (options.adsFill) s.fillRate = *options.adsFill;
+    if (options.adsLatency) s.latencySeconds = *options.adsLatency;
+    if (!options.adsUrl.empty()) s.url = options.adsUrl;
+    AdsSettings::Current() = s;
+}
+
 }  // namespace
 
 Platform::Platform() = default;
@@ -141,6 +153,7 @@ bool Platform::Start(const Options& options) {
         }
     }
     Autoplay::enabled = options.autoplay;
+    UseAdsSettings(options, dataFolder_);
     org::quorvel::framework::AppStart::ForceDebug = options.debug;
     org::quorvel::framework::services::RemoteConfigPyral::ServerUrl =
         options.remoteConfig.value_or(org::quorvel::framework::DeveloperSettings::Load(dataFolder_).remoteConfig);

@@ -18,13 +18,15 @@ public:
         auto fake = std::make_shared<FakeRewardAds>();
         fake->available = available;
         fake->outcome = outcome;
-        org::quorvel::framework::AdData data;
-        data.Ads.push_back({"reward", "test", "test"});
-        org::quorvel::framework::services::ServiceAds::Instance().InitReward(data, fake);
+        auto data = std::make_shared<org::quorvel::framework::AdsData>();
+        data->Reward.Ads.push_back({"reward", "test", "test"});
+        org::quorvel::framework::services::ServiceAds::Instance().Init(data, false, nullptr, nullptr, fake);
         return fake;
     }
-    static void Remove() { org::quorvel::framework::services::ServiceAds::Instance().InitReward({}, nullptr); }
+    static void Remove() { org::quorvel::framework::services::ServiceAds::Instance().Reset(); }
 
+    void Init(const org::quorvel::framework::AdData&) override {}
+    bool Request(const std::string&) override { return true; }
     bool IsAvailable(const std::string&) override { return available; }
     bool Show(const std::string& name, AdCallback complete, AdCallback fail) override {
         shown.push_back(name);

@@ -9,6 +9,7 @@
 #include "framework/localization/ServiceLocalization.h"
 #include "framework/debug/ServiceScreenshots.h"
 #include "framework/log/Log.h"
+#include "framework/services/ads/AdsBoot.h"
 #include "framework/services/loader/ServiceLoader.h"
 #include "framework/services/notifications/ServicePushNotifications.h"
 #include "framework/services/remoteconfig/RemoteConfigPyral.h"
@@ -77,8 +78,7 @@ void AppStart::Init() {
 void AppStart::OnRemoteConfigAnswered(bool loaded) {
     Log::D("AppStart: remote configuration answered", loaded ? "values applied" : "no values yet, the authored ones stand");
     if (!_currentAppData || !_ads) return;
-    // The three ad adapters and ServiceAds start here once they exist.
-    _adsStarted = true;
+    _adsStarted = services::StartAds(_currentAppData, gameObject());
 }
 
 }  // namespace org::quorvel::framework

@@ -31,7 +31,8 @@ public:
     // the frame-time overlay and the screenshot keys are there.
     static inline bool ForceDebug = false;
 
-    // True once the remote configuration answered (or timed out) and advertising was started.
+    // True once the remote configuration answered (or timed out) and advertising was started
+    // (false for a run without an ad network).
     bool adsStarted() const { return _adsStarted; }
 
 protected:

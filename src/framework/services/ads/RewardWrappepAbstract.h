@@ -7,6 +7,7 @@
 
 #include "engine/core/Callback.h"
 #include "framework/boot/AppData.h"
+#include "framework/log/Log.h"
 
 namespace org::quorvel::framework::services {
 
@@ -15,12 +16,26 @@ public:
     using AdCallback = std::function<void()>;
     virtual ~RewardWrappepAbstract() = default;
 
-    virtual void Init(const AdData& data) { (void)data; }
+    virtual void Init(const AdData& data) {
+        (void)data;
+        Log::ENI("RewardWrappepAbstract.Init");
+    }
+    virtual bool IsLoad() {
+        Log::ENI("RewardWrappepAbstract.IsLoad");
+        return false;
+    }
+    // Every slot.
+    virtual bool Request() {
+        Log::ENI("RewardWrappepAbstract.Request");
+        return false;
+    }
     // Starts loading the named slot.
     virtual bool Request(const std::string& name) {
         (void)name;
+        Log::ENI("RewardWrappepAbstract.Request");
         return false;
     }
+    virtual void Show() { Log::ENI("RewardWrappepAbstract.Show"); }
     // Shows the named slot; true when it started, after which exactly one callback follows.
     virtual bool Show(const std::string& name, AdCallback callbackComplete, AdCallback callbackFail) {
         (void)name;
@@ -29,6 +44,7 @@ public:
         return false;
     }
     virtual bool IsAvailable(const std::string& name) = 0;
+    virtual void Hide() { Log::ENI("RewardWrappepAbstract.Hide"); }
 
     // (slot name, whether it can be shown now)
     engine::Event<std::string_view, bool> OnRefresh;

@@ -1,7 +1,9 @@
 #pragma once
-// Advertising service, minimal form: the banner facts layouts read, and rewarded videos through
-// one reward adapter. Before a reward adapter is given, every rewarded ad is unavailable and a
-// request for one fails at once.
+// The one door to advertising: a banner, interstitials between games and rewarded videos by name,
+// each served by an adapter of some ad network. The service keeps whatever is not loaded asked
+// for every 5 seconds and passes availability on, so reward buttons enable or grey themselves.
+// Before Init (or with an adapter missing) banner and interstitial calls log an error and reward
+// calls fail at once.
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +11,9 @@
 
 #include "engine/core/Callback.h"
 #include "framework/boot/AppData.h"
+#include "framework/services/ads/AdScheduler.h"
+#include "framework/services/ads/BannerWrappepAbstract.h"
+#include "framework/services/ads/InterstitialWrappepAbstract.h"
 #include "framework/services/ads/RewardWrappepAbstract.h"
 
 namespace org::quorvel::framework::services {
@@ -21,38 +26,44 @@ public:
     }
 
     using AdCallback = std::function<void()>;
+    static constexpr double CHECK_SECONDS = 5.0;
+    static constexpr float EMULATED_BANNER_HEIGHT = 100.0f;
 
-    // The rewarded slots (data.Ads, asked for by name) and the adapter that serves them; the
-    // service keeps the adapter for the run. Null takes it away (no rewarded ads).
-    void InitReward(const AdData& data, std::shared_ptr<RewardWrappepAbstract> rewardWrapper);
+    // adsData is borrowed for the run (remote configuration may change its delays later); any
+    // adapter may be null.
+    void Init(std::shared_ptr<AdsData> adsData, bool isDebug, std::shared_ptr<BannerWrappepAbstract> bannerWrapper,
+              std::shared_ptr<InterstitialWrappepAbstract> interstitialWrapper,
+              std::shared_ptr<RewardWrappepAbstract> rewardWrapper);
+    // Back to the state before Init (tests, and a second boot in one process).
+    void Reset();
 
-    // Banner and interstitial requests of the results and in-game screens; no network, no ad.
-    void ShowBanner() {}
-    void HideBanner() {}
-    void TryShowInterstitial(const std::string& fromPlace = {}, const std::string& name = {}) {
-        (void)fromPlace;
-        (void)name;
-    }
+    const AdsData* Data() const { return _data.get(); }
+    bool IsInitialized() const { return _data != nullptr; }
+    bool BannerIsTop() const { return _bannerWrapper && _bannerWrapper->IsTop; }
+
+    void ShowBannerIfNeeded();
+    void ShowBanner();
+    void HideBanner();
+    void BannerToTop();
+    void BannerToBottom();
+    float GetBannerHeight() const;
+    // Switches a pretend banner of 100 pixels on or off (screenshots, layout checks).
+    void EmulateBanner();
+
+    void TryShowInterstitial(const std::string& fromPlace = {}, const std::string& name = {});
 
     // The named rewarded video; exactly one callback follows, onFail at once when it cannot show.
     void ShowVideoRewarded(const std::string& name, const std::string& fromPlace = {}, AdCallback onComplete = {},
                            AdCallback onFail = {});
     // The first available rewarded video; without one, onFail at once.
-    void ShowAnyVideoRewarded(const std::string& fromPlace, AdCallback onComplete, AdCallback onFail);
+    void ShowAnyVideoRewarded(const std::string& fromPlace = {}, AdCallback onComplete = {}, AdCallback onFail = {});
     bool IsRewardAvailable(const std::string& name) const;
     bool IsAnyRewardAvailable() const;
 
-    float GetBannerHeight() const { return _fakeBannerHeigth != 0.0f ? _fakeBannerHeigth : 0.0f; }
-    bool BannerIsTop() const { return false; }
-
-    // Switches a pretend banner of 100 pixels on or off (screenshots, layout checks).
-    void EmulateBanner() {
-        _fakeBannerHeigth = _fakeBannerHeigth == 0.0f ? 100.0f : 0.0f;
-        OnRefreshBanner.Invoke();
-    }
-
-    // The menus ask for the banner when they open; with no ad network in this build there is none.
-    void ShowBannerIfNeeded() {}
+    // The clock every ad delay runs on; the boot's ticker advances it with scaled frame time.
+    AdScheduler& Scheduler() { return _scheduler; }
+    // Whether the device can reach the network; without it the keep-loaded check is skipped.
+    std::function<bool()> IsNetworkReachable;
 
     // The banner changed (loaded, shown, hidden, moved, failed).
     engine::Event<> OnRefreshBanner;
@@ -61,11 +72,18 @@ public:
 
 private:
     ServiceAds() = default;
+    void CheckInternetConnection();
+    void OnBannerRefresh() { OnRefreshBanner.Invoke(); }
     void OnRewardRefresh(std::string_view name, bool isAvailable) { OnRefreshVideoReward.Invoke(name, isAvailable); }
+    void Unsubscribe();
 
-    float _fakeBannerHeigth = 0.0f;
-    AdData _reward;
+    std::shared_ptr<AdsData> _data;
+    std::shared_ptr<BannerWrappepAbstract> _bannerWrapper;
+    std::shared_ptr<InterstitialWrappepAbstract> _interstitialWrapper;
     std::shared_ptr<RewardWrappepAbstract> _rewardWrapper;
+    float _fakeBannerHeigth = 0.0f;
+    AdScheduler _scheduler;
+    AdScheduler::Id _check = 0;
 };
 
 }  // namespace org::quorvel::framework::services
