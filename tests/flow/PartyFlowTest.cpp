@@ -170,28 +170,39 @@ TEST_F(PartyFlow, TheOtherWaysOutOfAMatchPayOnlyWhenTheyCollect) {
         const char* name;
         const char* from;  // a step of the party script
         const char* to;    // what this case does instead
-        bool paid;
+        const char* args;  // the ad network of the run
+        int times;         // the reward paid this many times
+        bool quiet;        // nothing on standard error
     } cases[] = {
-        // No ad network in this build: the rewarded video fails and the plain reward is paid.
-        {"collect x3 without an ad", "tap EndGameMenu/MenuBtn", "tap EndGameMenu/CollectXBtn", true},
-        {"replay from the results", "tap EndGameMenu/MenuBtn", "tap EndGameMenu/ReplayBtn", false},
+        // The house network's rewarded screen counts down, closes itself under --autoplay and pays x3.
+        {"collect x3 with a video", "tap EndGameMenu/MenuBtn",
+         "tap EndGameMenu/CollectXBtn\nwait-log 3 VideoRewardAdHelper.RewardOnAdOpening\n"
+         "wait-log 15 VideoRewardAdHelper.RewardOnUserEarnedReward",
+         "", 3, true},
+        // No ad ever loads: the video button is greyed, a tap on it does nothing, the menu button pays x1.
+        {"collect x3 with no fill", "tap EndGameMenu/MenuBtn",
+         "tap EndGameMenu/CollectXBtn\nwait 1\ntap EndGameMenu/MenuBtn", "--ads-fill 0", 1, false},
+        {"replay from the results", "tap EndGameMenu/MenuBtn", "tap EndGameMenu/ReplayBtn", "", 0, true},
         {"menu from the pause", "tap ContinueBtn\n", "tap Face/MenuBtn\nwait-log 5 time to load scene 'Main' = \nquit\n",
-         false},
+         "", 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path data = dir_ / "data";
         fs::remove_all(data);
-        const RunResult r = Start(data, "--seed 7 --autoplay --script '" + Script("KnifesHit", c.from, c.to) + "'");
+        const RunResult r = Start(data, std::string(c.args) + " --seed 7 --autoplay --script '" +
+                                            Script("KnifesHit", c.from, c.to) + "'");
         ASSERT_EQ(r.code, 0) << r.err << r.out;
         EXPECT_EQ(Count(r.out, "time to load scene 'Main' = "), 2u) << r.out;
-        EXPECT_TRUE(r.err.empty()) << r.err;
-        const long long coins = SavedCoins(data);
-        if (c.paid) {
-            EXPECT_GE(coins, start + kMin);
-            EXPECT_LT(coins, start + kMax);
-        } else {
-            EXPECT_EQ(coins, start);
+        if (c.quiet) {
+            EXPECT_TRUE(r.err.empty()) << r.err;
+        }
+        const long long paid = SavedCoins(data) - start;
+        EXPECT_EQ(paid % (c.times == 0 ? 1 : c.times), 0) << paid;
+        EXPECT_GE(paid, c.times * kMin);
+        EXPECT_LE(paid, c.times * (kMax - 1));
+        if (c.times == 1) {
+            EXPECT_EQ(Count(r.out, "VideoRewardAdHelper.Show"), 0u) << "a greyed button shows nothing";
         }
     }
 }

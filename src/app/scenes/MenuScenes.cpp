@@ -11,6 +11,7 @@
 #include "menus/core/MenusController.h"
 #include "framework/sound/SceneMusic.h"
 #include "framework/sound/SoundId.h"
+#include "framework/utils/SafeArea.h"
 #include "skins/theme/SkinsElements.h"
 
 namespace {
@@ -49,7 +50,9 @@ void BuildMainScene(engine::Scene&) {
     auto* canvas = scenekit::MakeCanvas("MenuCanvas", 0);
     uistyle::MakeBackground(canvas->transform());
     MakeCornerGlows(canvas->transform());
+    // The background and the glows fill the screen; every menu keeps inside the safe area.
     auto* controllerRt = scenekit::MakeStretched("MenusController", canvas->transform());
+    controllerRt->gameObject()->AddComponent<org::quorvel::framework::utils::SafeArea>();
     auto* menus = scenekit::MakeStretched("Menus", controllerRt);
     auto* links = scenekit::MakeStretched("LinkMenus", controllerRt);
     auto* controller = controllerRt->gameObject()->AddComponent<MenusController>();

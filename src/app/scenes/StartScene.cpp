@@ -5,6 +5,7 @@
 #include "app/scenes/SceneServices.h"
 #include "shared/scenes/SceneKit.h"
 #include "app/scenes/SplashLogoAnimation.h"
+#include "menus/ads/AdScreens.h"
 #include "shared/skins/SkinsContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -83,6 +84,8 @@ void BuildStartScene(engine::Scene&) {
     start->_debugViewPrefab = content::debug::DebugConsoleTemplate();
     // Reports stand-in materials every few seconds, in debug runs only.
     boot->AddComponent<CheckStandardMaterials>();
+    // The house ads draw here whenever the ad service shows one.
+    adscreens::AdScreens::Install();
     MakeSounds();
     InstallSceneServices();
     content::skins::InstallPlayerSkins();

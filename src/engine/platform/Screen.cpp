@@ -5,6 +5,16 @@
 namespace engine {
 
 Rect Screen::safeArea() {
+    const Rect device = deviceSafeArea();
+    const float b = std::clamp(coveredBottom_, 0.0f, device.height);
+    const float t = std::clamp(coveredTop_, 0.0f, device.height - b);
+    // The overlays sit at the screen's edges; only what reaches past the device's insets counts.
+    const float cutBottom = std::max(0.0f, b - device.y);
+    const float cutTop = std::max(0.0f, t - (static_cast<float>(height_) - device.y - device.height));
+    return {device.x, device.y + cutBottom, device.width, std::max(0.0f, device.height - cutBottom - cutTop)};
+}
+
+Rect Screen::deviceSafeArea() {
     float l = std::clamp(insetLeft_, 0.0f, static_cast<float>(width_));
     float r = std::clamp(insetRight_, 0.0f, static_cast<float>(width_) - l);
     float b = std::clamp(insetBottom_, 0.0f, static_cast<float>(height_));
@@ -18,6 +28,15 @@ void Screen::SetResolution(int width, int height) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
+    ++version_;
+}
+
+void Screen::SetCoveredInsets(float bottom, float top) {
+    bottom = std::max(0.0f, bottom);
+    top = std::max(0.0f, top);
+    if (bottom == coveredBottom_ && top == coveredTop_) return;
+    coveredBottom_ = bottom;
+    coveredTop_ = top;
     ++version_;
 }
 

@@ -48,14 +48,14 @@ void SafeArea::OnDestroy() {
 }
 
 void SafeArea::Refresh() {
-    const engine::Rect r = engine::Screen::safeArea();
+    const engine::Rect r = engine::Screen::deviceSafeArea();
     if (r.x != _lastSafeArea.x || r.y != _lastSafeArea.y || r.width != _lastSafeArea.width ||
         r.height != _lastSafeArea.height)
         ApplySafeArea(r);
 }
 
 void SafeArea::OnRefreshBanner() {
-    if (_rt) ApplySafeArea(engine::Screen::safeArea());
+    if (_rt) ApplySafeArea(engine::Screen::deviceSafeArea());
 }
 
 void SafeArea::ApplySafeArea(engine::Rect r) {

@@ -37,6 +37,25 @@ void EndGameMenu::Start() {
     AddedListenerToButton(_replayBtn, [this] { ClickReplay(); });
     AddedListenerToButton(_collectXBtn, [this] { ClickCollect(); });
     AddedListenerToButton(_menuBtn, [this] { ClickMenu(); });
+    ServiceAds::Instance().OnRefreshVideoReward.Add({this, &EndGameMenu::OnRefreshVideoReward});
+    SetCollectEnabled(ServiceAds::Instance().IsAnyRewardAvailable());
+}
+
+void EndGameMenu::OnDestroy() {
+    ServiceAds::Instance().OnRefreshVideoReward.Remove({this, &EndGameMenu::OnRefreshVideoReward});
+    BaseMenu::OnDestroy();
+}
+
+void EndGameMenu::OnRefreshVideoReward(std::string_view, bool) {
+    SetCollectEnabled(ServiceAds::Instance().IsAnyRewardAvailable());
+}
+
+void EndGameMenu::SetCollectEnabled(bool value) {
+    if (!_collectXBtn) return;
+    _collectXBtn->setInteractable(value);
+    auto* group = _collectXBtn->GetComponent<engine::ui::CanvasGroup>();
+    if (!group) group = _collectXBtn->gameObject()->AddComponent<engine::ui::CanvasGroup>();
+    group->alpha = value ? 1.0f : 0.5f;
 }
 
 void EndGameMenu::SetData(const MenuTable* data) {

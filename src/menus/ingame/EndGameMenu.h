@@ -3,6 +3,7 @@
 // and the coin reward, which a rewarded video can multiply. The reward is paid once, then the
 // main menu comes back.
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Prefab.h"
@@ -47,6 +48,7 @@ public:
     void ShowStart() override;
     void ShowComplete() override;
     void HideComplete() override;
+    void OnDestroy() override;
 
     void ClickMenu();
     void ClickCollect();
@@ -61,6 +63,9 @@ private:
     void AddNameLabel(engine::Transform* body, int place, const std::string& text);
     void SetCoinsText();
     void HideRewardButtons();
+    // The collect button is greyed while no rewarded video can be shown.
+    void OnRefreshVideoReward(std::string_view name, bool isAvailable);
+    void SetCollectEnabled(bool value);
     void PayOut();
     void LoadMain();
 

@@ -2,6 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/utils/SafeArea.h"
 #include "menus/core/CoreMenus.h"
 #include "menus/core/MenusController.h"
 #include "menus/ingame/InGameMenus.h"
@@ -28,7 +29,9 @@ void BuildMenuInGame() {
     const PodiumStage stage = BuildPodium();
     // Above the seat blocks of the mini-game scene.
     auto* canvas = scenekit::MakeCanvas("GameMenuCanvas", 20);
+    // The menus keep inside the safe area (the podium's picture reaches past it).
     auto* controllerRt = scenekit::MakeStretched("MenusController", canvas->transform());
+    controllerRt->gameObject()->AddComponent<org::quorvel::framework::utils::SafeArea>();
     auto* menus = scenekit::MakeStretched("Menus", controllerRt);
     // The coin bar draws over the results screen it belongs to.
     auto* links = scenekit::MakeStretched("LinkMenus", controllerRt);

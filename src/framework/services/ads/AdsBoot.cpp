@@ -36,13 +36,13 @@ std::shared_ptr<ads::AdNetwork> MakeNetwork(const AdsSettings& settings, AdSched
 bool StartAds(const std::shared_ptr<AppData>& appData, engine::GameObject* host) {
     if (!appData || !host) return false;
     ServiceAds& service = ServiceAds::Instance();
-    service.Reset();
     const AdsSettings& settings = AdsSettings::Current();
     std::shared_ptr<ads::AdNetwork> network = MakeNetwork(settings, service.Scheduler());
     if (!network) {
         Log::D("ServiceAds.Start", std::string("no ad network (") + AdsSettings::BackendName(settings.backend) + ")");
         return false;
     }
+    service.Reset();
     auto* ticker = host->GetComponent<AdsTicker>();
     if (!ticker) ticker = host->AddComponent<AdsTicker>();
     ticker->network = network;

@@ -24,9 +24,14 @@ struct AdsSettings {
     static std::optional<Backend> ParseBackend(const std::string& name);
     static const char* BackendName(Backend backend);
 
-    // The settings of this run, read by the boot when advertising starts.
+    // The settings of this run, read by the boot when advertising starts. No network until the
+    // executable sets them (tests that boot the game get no ads unless they ask).
     static AdsSettings& Current() {
-        static AdsSettings current;
+        static AdsSettings current = [] {
+            AdsSettings none;
+            none.backend = Backend::None;
+            return none;
+        }();
         return current;
     }
 };

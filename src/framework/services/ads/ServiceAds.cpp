@@ -1,6 +1,7 @@
 #include "framework/services/ads/ServiceAds.h"
 
 #include "engine/core/Application.h"
+#include "engine/platform/Screen.h"
 #include "framework/analytics/ServiceTrackers.h"
 #include "framework/log/Log.h"
 
@@ -24,6 +25,17 @@ void ServiceAds::Init(std::shared_ptr<AdsData> adsData, bool isDebug,
     CheckInternetConnection();
 }
 
+void ServiceAds::OnBannerRefresh() {
+    PublishBannerInset();
+    OnRefreshBanner.Invoke();
+}
+
+void ServiceAds::PublishBannerInset() const {
+    const float height = GetBannerHeight();
+    const bool top = BannerIsTop();
+    engine::Screen::SetCoveredInsets(top ? 0.0f : height, top ? height : 0.0f);
+}
+
 void ServiceAds::Unsubscribe() {
     if (_bannerWrapper) _bannerWrapper->OnRefreshBanner.Remove({this, &ServiceAds::OnBannerRefresh});
     if (_rewardWrapper) _rewardWrapper->OnRefresh.Remove({this, &ServiceAds::OnRewardRefresh});
@@ -37,6 +49,7 @@ void ServiceAds::Reset() {
     _interstitialWrapper.reset();
     _rewardWrapper.reset();
     _data.reset();
+    PublishBannerInset();
 }
 
 void ServiceAds::CheckInternetConnection() {
@@ -86,6 +99,7 @@ float ServiceAds::GetBannerHeight() const {
 
 void ServiceAds::EmulateBanner() {
     _fakeBannerHeigth = _fakeBannerHeigth == 0.0f ? EMULATED_BANNER_HEIGHT : 0.0f;
+    PublishBannerInset();
     OnRefreshBanner.Invoke();
 }
 

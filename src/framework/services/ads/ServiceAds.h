@@ -73,7 +73,9 @@ public:
 private:
     ServiceAds() = default;
     void CheckInternetConnection();
-    void OnBannerRefresh() { OnRefreshBanner.Invoke(); }
+    void OnBannerRefresh();
+    // The screen's safe area leaves the banner's strip out, so layouts keep clear of it.
+    void PublishBannerInset() const;
     void OnRewardRefresh(std::string_view name, bool isAvailable) { OnRefreshVideoReward.Invoke(name, isAvailable); }
     void Unsubscribe();
 
