@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "framework/analytics/AnalyticsSink.h"
+#include "framework/debug/DebugPanels.h"
 #include "framework/services/ads/RewardButtonView.h"
 #include "framework/services/ads/ServiceAds.h"
 #include "framework/services/ads/wrappers/BannerWrapper.h"
@@ -364,6 +365,42 @@ TEST_F(AdsTest, RewardButtonsFollowAvailabilityOfTheirNameOrOfAny) {
     ad.Earn();
     ad.Close();
     EXPECT_EQ(completes, 1);
+}
+
+TEST_F(AdsTest, TheConsolePanelFillsItsButtonsOnceTheServiceHasItsSettings) {
+    auto* go = engine::GameObject::Create<engine::ui::RectTransform>("ads panel");
+    auto* panel = go->AddComponent<fw::TestPanelAds>();
+    auto item = [&](const char* n, fw::TestAdButtonItem::Type type) {
+        auto* b = engine::GameObject::Create<engine::ui::RectTransform>(n, go->transform());
+        b->AddComponent<engine::ui::Button>();
+        auto* i = b->AddComponent<fw::TestAdButtonItem>();
+        i->_type = type;
+        return i;
+    };
+    for (const char* n : {"r1", "r2", "r3"}) panel->_buttonsReward.push_back(item(n, fw::TestAdButtonItem::Type::REWARD));
+    panel->_buttonsInterstitial.push_back(item("i1", fw::TestAdButtonItem::Type::INTERSTITIAL));
+    engine::Engine::Get().Frame(1.0f / 60.0f);  // first frame before the service started: nothing to fill
+    EXPECT_FALSE(panel->_buttonsReward[0]->_data.has_value());
+
+    data->Insterstitial.StartDelay = 0;
+    Start();
+    engine::Engine::Get().Frame(1.0f / 60.0f);
+    ASSERT_TRUE(panel->_buttonsReward[1]->_data.has_value());
+    EXPECT_EQ(panel->_buttonsReward[1]->_data->Name, "spin");
+    EXPECT_TRUE(panel->_buttonsReward[1]->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->_buttonsReward[2]->gameObject()->activeSelf());  // two rewarded units only
+
+    network->interstitial().Finish(true);
+    panel->_buttonsInterstitial[0]->OnClick();
+    EXPECT_TRUE(network->interstitials.front()->shown);
+    FakeRewarded& spin = LoadedReward(1);
+    panel->_buttonsReward[1]->OnClick();
+    EXPECT_TRUE(spin.shown);
+
+    LogLines log;
+    panel->_buttonsReward[2]->_data.reset();
+    panel->_buttonsReward[2]->OnClick();
+    EXPECT_EQ(log.Count("TestAdButtonItem.OnClick: data is null"), 1u);
 }
 
 }  // namespace

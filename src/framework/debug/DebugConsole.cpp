@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "framework/debug/DebugPanels.h"
+#include "framework/services/ads/RewardButtonView.h"
 #include "framework/debug/DebugRightButton.h"
 #include "framework/debug/DebugScrollView.h"
 #include "framework/debug/DebugView.h"
@@ -161,6 +162,34 @@ void BuildTestsPanel(Transform* parent, GameObject*& panelOut) {
             if (auto* console = engine::FindObjectOfType<fw::DebugView>()) console->SlideTo(false);
             fw::scenes::SceneLoader::LoadScene(fw::widgets::DEMO_SCENE_NAME);
         });
+
+    // The ads: the banner's four buttons, then one button per interstitial and rewarded ad unit.
+    auto* ads = Rect("Ads", area->transform(), {0, 1}, {0, 1}, {0, -360}, {900, 400});
+    ads->setPivot({0, 1});
+    auto* panel = ads->gameObject()->AddComponent<fw::TestPanelAds>();
+    const char* bannerNames[] = {"SHOW BANNER", "HIDE BANNER", "BANNER TOP", "BANNER BOTTOM"};
+    engine::ui::Button** bannerButtons[] = {&panel->_showBanner, &panel->_hideBanner, &panel->_bannerTop,
+                                            &panel->_bannerBottom};
+    for (int i = 0; i < 4; ++i)
+        *bannerButtons[i] = SmallButton(bannerNames[i], ads->transform(), bannerNames[i], palette::Indigo,
+                                        {(i % 2) * 300.0f, -(i / 2) * 80.0f}, {280, 64});
+    for (int i = 0; i < 3; ++i) {
+        for (bool reward : {false, true}) {
+            Button* b = SmallButton(reward ? "Reward" : "Interstitial", ads->transform(), "", reward ? kOn : palette::Violet,
+                                    {600.0f, -(i * 80.0f) - (reward ? 240.0f : 0.0f)}, {280, 64});
+            auto* item = b->gameObject()->AddComponent<fw::TestAdButtonItem>();
+            item->_type = reward ? fw::TestAdButtonItem::Type::REWARD : fw::TestAdButtonItem::Type::INTERSTITIAL;
+            if (auto* label = b->transform()->Find("Face/Label")) {
+                item->_label = label->gameObject()->GetComponent<Text>();
+                if (reward) {
+                    label->gameObject()->AddComponent<engine::ui::CanvasGroup>();
+                    item->_rewardView = label->gameObject()->AddComponent<fw::services::RewardButtonView>();
+                }
+            }
+            (reward ? panel->_buttonsReward : panel->_buttonsInterstitial).push_back(item);
+            b->gameObject()->SetActive(false);
+        }
+    }
     panelOut = area->gameObject();
 }
 

@@ -6,7 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/OpenURL.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -61,6 +63,24 @@ float CanvasScale() {
 
 void Stretch(RectTransform* rt) {
     rt->StretchToParent();
+}
+
+// The server's picture, as large as fits the box with its own proportions.
+engine::ui::RawImage* MakePicture(const std::string& name, engine::Transform* parent, const engine::ImageData& picture,
+                                  engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 box) {
+    const float scale = std::min(box.x / static_cast<float>(picture.width), box.y / static_cast<float>(picture.height));
+    auto* rt = uistyle::MakeRect(name, parent, anchor, position,
+                                 {static_cast<float>(picture.width) * scale, static_cast<float>(picture.height) * scale});
+    auto* image = rt->gameObject()->AddComponent<engine::ui::RawImage>();
+    image->setTexture(engine::Texture2D::FromImage(picture));
+    image->raycastTarget = false;
+    return image;
+}
+
+bool HasPicture(const std::shared_ptr<const ads::AdCreative>& c) { return c && !c->picture.empty(); }
+
+void OpenClick(const std::shared_ptr<const ads::AdCreative>& c) {
+    if (c && !c->clickUrl.empty()) engine::OpenURL(c->clickUrl);
 }
 }  // namespace
 
@@ -128,13 +148,22 @@ void AdScreens::BuildBanner() {
                                        {220, 80}, 34);
     open->onClick.Add([this] {
         if (_bannerClicked) _bannerClicked();
-        if (_bannerPromo) Open(_bannerPromo->target);
+        if (HasPicture(_bannerCreative)) OpenClick(_bannerCreative);
+        else if (_bannerPromo) Open(_bannerPromo->target);
     });
     go->SetActive(false);
 }
 
-void AdScreens::ShowBanner(bool top, std::shared_ptr<const ads::AdCreative> /*creative*/, std::function<void()> onClicked) {
+void AdScreens::ShowBanner(bool top, std::shared_ptr<const ads::AdCreative> creative, std::function<void()> onClicked) {
     if (!_banner) return;
+    if (_bannerCreative != creative) {
+        if (auto* old = _banner->Find("Picture")) engine::Object::Destroy(old->gameObject());
+        _bannerCreative = creative;
+        if (HasPicture(creative))
+            MakePicture("Picture", _banner, creative->picture, {0.5f, 0.5f}, {-60, 0}, {760, BANNER_UNITS - 16});
+        for (const char* part : {"Icon", "Words"})
+            if (auto* t = _banner->Find(part)) t->gameObject()->SetActive(!HasPicture(creative));
+    }
     if (!_banner->gameObject()->activeSelf()) {
         _bannerPromo = &NextPromotion();
         _bannerTitle->setText(Localized(_bannerPromo->titleKey));
@@ -162,7 +191,8 @@ void AdScreens::HideBanner() {
     _bannerClicked = nullptr;
 }
 
-engine::GameObject* AdScreens::BuildFullScreen(const Promotion& promo, bool rewarded) {
+engine::GameObject* AdScreens::BuildFullScreen(const Promotion& promo, bool rewarded,
+                                              const std::shared_ptr<const ads::AdCreative>& creative) {
     auto* go = engine::GameObject::Create<RectTransform>(rewarded ? "AdRewarded" : "AdInterstitial", transform());
     auto* root = static_cast<RectTransform*>(go->transform());
     Stretch(root);
@@ -176,6 +206,18 @@ engine::GameObject* AdScreens::BuildFullScreen(const Promotion& promo, bool rewa
 
     const engine::Color accent = uistyle::SEATS[promo.accentSeat];
     auto* card = uistyle::MakePanel("Card", root, uistyle::CARD, {0.5f, 0.5f}, {0, -30}, {900, 780});
+    if (HasPicture(creative)) {
+        // A server's creative: its picture over the card, and its own address behind the button.
+        MakePicture("Picture", card->transform(), creative->picture, {0.5f, 1}, {0, -290}, {840, 520});
+        if (!rewarded && !creative->clickUrl.empty()) {
+            Button* open = uistyle::MakeButton("OpenBtn", card->transform(), "strAdOpen", uistyle::ORANGE, {0.5f, 0},
+                                               {0, 95}, {420, 120});
+            open->onClick.Add([this, creative] {
+                OpenClick(creative);
+                CloseFullScreen();
+            });
+        }
+    }
     auto* art = uistyle::MakePanel("Art", card->transform(), accent, {0.5f, 1}, {0, -190}, {820, 330}, 0.0f);
     art->raycastTarget = false;
     uistyle::MakeIcon("Glyph", art->transform(), IconOf(promo.target), {0.5f, 0.5f}, {0, 10}, {220, 220});
@@ -192,7 +234,10 @@ engine::GameObject* AdScreens::BuildFullScreen(const Promotion& promo, bool rewa
     uistyle::MakeLabel("Text", body, promo.textKey, uistyle::BODY_SIZE, {0.35f, 0.33f, 0.55f, 1.0f},
                        engine::ui::TextAnchor::MiddleCenter, false, false);
 
-    if (!rewarded) {
+    if (HasPicture(creative)) {
+        for (const char* part : {"Art", "Seat1", "Seat2", "Seat3", "Seat4", "TitleBox", "TextBox"})
+            if (auto* t = card->transform()->Find(part)) engine::Object::Destroy(t->gameObject());
+    } else if (!rewarded) {
         Button* open = uistyle::MakeButton("OpenBtn", card->transform(), "strAdOpen", uistyle::ORANGE, {0.5f, 0},
                                            {0, 95}, {420, 120});
         const Promotion::Target target = promo.target;
@@ -245,7 +290,7 @@ bool AdScreens::ShowFullScreen(ads::FullScreenAd ad) {
     _countdown = nullptr;
     _ring = nullptr;
     _promo = &NextPromotion();
-    _screen = BuildFullScreen(*_promo, _ad->rewarded);
+    _screen = BuildFullScreen(*_promo, _ad->rewarded, _ad->creative);
     RefreshCountdown();
     if (_ad->onOpened) _ad->onOpened();
     return true;

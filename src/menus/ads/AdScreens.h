@@ -62,7 +62,8 @@ public:
 private:
     void Build();
     void BuildBanner();
-    engine::GameObject* BuildFullScreen(const Promotion& promo, bool rewarded);
+    engine::GameObject* BuildFullScreen(const Promotion& promo, bool rewarded,
+                                        const std::shared_ptr<const ads::AdCreative>& creative);
     void CloseFullScreen();
     void Open(Promotion::Target target);
     void RefreshCountdown();
@@ -73,6 +74,7 @@ private:
     engine::ui::Text* _bannerText = nullptr;
     engine::ui::Image* _bannerIcon = nullptr;
     const Promotion* _bannerPromo = nullptr;
+    std::shared_ptr<const ads::AdCreative> _bannerCreative;
     std::function<void()> _bannerClicked;
 
     engine::GameObject* _screen = nullptr;

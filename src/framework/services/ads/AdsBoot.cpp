@@ -6,6 +6,7 @@
 #include "framework/services/ads/AdsSettings.h"
 #include "framework/services/ads/ServiceAds.h"
 #include "framework/services/ads/house/HouseAdNetwork.h"
+#include "framework/services/ads/http/HttpAdNetwork.h"
 #include "framework/services/ads/wrappers/BannerWrapper.h"
 #include "framework/services/ads/wrappers/InterstitialWrapper.h"
 #include "framework/services/ads/wrappers/RewardWrapper.h"
@@ -22,8 +23,12 @@ std::shared_ptr<ads::AdNetwork> MakeNetwork(const AdsSettings& settings, AdSched
     switch (settings.backend) {
         case AdsSettings::Backend::None: return nullptr;
         case AdsSettings::Backend::Http:
-            Log::E("ServiceAds.Start", "the http ad back end is not in this build");
-            return nullptr;
+            // Off unless configured.
+            if (settings.url.empty()) {
+                Log::E("ServiceAds.Start", "the http ad back end needs an address (--ads-url or \"url\" in ads.json)");
+                return nullptr;
+            }
+            return std::make_shared<ads::HttpAdNetwork>(scheduler, settings.url);
         case AdsSettings::Backend::House: break;
     }
     ads::HouseAdSettings house;

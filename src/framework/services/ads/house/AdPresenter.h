@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ImageData.h"
+
 namespace org::quorvel::framework::services::ads {
 
 // One creative: our own promotion (picked by the presenter) or a picture from an ad server.
 struct AdCreative {
     std::string id;
-    // From an ad server: the decoded picture (RGBA rows, top row first) and where a tap leads.
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
+    // From an ad server: the decoded picture and the http(s) address a tap opens (may be empty).
+    engine::ImageData picture;
     std::string clickUrl;
 };
 

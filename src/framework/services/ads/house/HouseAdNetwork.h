@@ -6,6 +6,7 @@
 #include <random>
 
 #include "framework/services/ads/AdScheduler.h"
+#include "framework/services/ads/house/PresentedAds.h"
 #include "framework/services/ads/network/AdNetwork.h"
 
 namespace org::quorvel::framework::services::ads {
@@ -18,7 +19,7 @@ struct HouseAdSettings {
     std::uint32_t seed = 1;  // fills draw on a generator of their own, not the game's
 };
 
-class HouseAdNetwork : public AdNetwork, public std::enable_shared_from_this<HouseAdNetwork> {
+class HouseAdNetwork : public AdNetwork {
 public:
     HouseAdNetwork(AdScheduler& scheduler, HouseAdSettings settings);
 
@@ -32,6 +33,8 @@ public:
     bool DrawFill();
 
 private:
+    AdSource Source(const std::string& unitId);
+
     AdScheduler& _scheduler;
     HouseAdSettings _settings;
     std::minstd_rand _random;
