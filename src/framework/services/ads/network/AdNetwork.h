@@ -28,9 +28,10 @@ public:
     std::function<void(const std::string& text)> OnAdClosed;   // back from the link
 };
 
-class InterstitialAd {
+// A full-screen ad: loaded once, shown once.
+class FullScreenAdObject {
 public:
-    virtual ~InterstitialAd() = default;
+    virtual ~FullScreenAdObject() = default;
     virtual void LoadAd(const AdRequest& request) = 0;
     virtual bool IsLoaded() const = 0;
     virtual void Show() = 0;
@@ -41,19 +42,13 @@ public:
     std::function<void()> OnAdClosed;
 };
 
-class RewardedAd {
-public:
-    virtual ~RewardedAd() = default;
-    virtual void LoadAd(const AdRequest& request) = 0;
-    virtual bool IsLoaded() const = 0;
-    virtual void Show() = 0;
+class InterstitialAd : public FullScreenAdObject {};
 
-    std::function<void()> OnAdLoaded;
-    std::function<void(const std::string& message)> OnAdFailedToLoad;
-    std::function<void()> OnAdOpening;
+// Closed comes after the reward was earned, or without it when the viewer left early.
+class RewardedAd : public FullScreenAdObject {
+public:
     std::function<void(const std::string& message)> OnAdFailedToShow;
     std::function<void()> OnUserEarnedReward;
-    std::function<void()> OnAdClosed;
 };
 
 class AdNetwork {

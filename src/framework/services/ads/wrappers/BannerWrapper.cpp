@@ -48,21 +48,16 @@ void BannerWrapper::OnFailedToLoad(ads::BannerView* view, const std::string& mes
     Refresh();
 }
 
-void BannerWrapper::Show() {
-    if (!_bannerIsLoaded) return Log::E("BannerWrapper.Show", "_bannerIsLoaded = false");
-    if (!_bannerView) return;
-    Log::D("BannerWrapper.Show");
-    _bannerView->Show();
-    _isBannerShow = true;
-    Refresh();
-}
+void BannerWrapper::Show() { SetShown(true, "BannerWrapper.Show"); }
+void BannerWrapper::Hide() { SetShown(false, "BannerWrapper.Hide"); }
 
-void BannerWrapper::Hide() {
-    if (!_bannerIsLoaded) return Log::E("BannerWrapper.Hide", "_bannerIsLoaded = false");
+void BannerWrapper::SetShown(bool shown, const char* title) {
+    if (!_bannerIsLoaded) return Log::E(title, "_bannerIsLoaded = false");
     if (!_bannerView) return;
-    Log::D("BannerWrapper.Hide");
-    _bannerView->Hide();
-    _isBannerShow = false;
+    Log::D(title);
+    if (shown) _bannerView->Show();
+    else _bannerView->Hide();
+    _isBannerShow = shown;
     Refresh();
 }
 

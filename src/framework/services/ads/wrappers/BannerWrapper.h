@@ -21,6 +21,7 @@ public:
     bool GetIsShow() override { return _isBannerShow; }
 
 private:
+    void SetShown(bool shown, const char* title);
     void OnLoaded(ads::BannerView* view);
     void OnFailedToLoad(ads::BannerView* view, const std::string& message);
 
