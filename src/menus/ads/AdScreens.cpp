@@ -33,8 +33,8 @@ using engine::ui::RectTransform;
 using engine::ui::Text;
 
 namespace {
-// Above every menu, popup and the loader's fade.
-constexpr int SORTING_ORDER = 30000;
+// Above every menu and popup; under the loader's fade and the debug console.
+constexpr int SORTING_ORDER = 29000;
 
 const Promotion PROMOTIONS[] = {
     {"house_shop", "strAdShopTitle", "strAdShopText", Promotion::Target::Shop, 2},
