@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "menus/ads/AdScreens.h"
 #include "party/controls/Autoplay.h"
