@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -29,18 +30,28 @@ protected:
     void SetUp() override {
         server.server.Get("/ad", [this](const httplib::Request& req, httplib::Response& res) {
             if (req.has_param("event")) {
+                std::lock_guard<std::mutex> lock(mutex);
                 ++impressions;
                 lastImpressionId = req.get_param_value("id");
                 res.set_content("ok", "text/plain");
                 return;
             }
-            lastFormat = req.get_param_value("format");
-            lastUnit = req.get_param_value("unit");
-            if (hangMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(hangMs));
-            res.status = status;
-            res.set_content(answer, "application/json");
+            std::string body;
+            int code = 200, hang = 0;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                lastFormat = req.get_param_value("format");
+                lastUnit = req.get_param_value("unit");
+                body = answer;
+                code = status;
+                hang = hangMs;
+            }
+            if (hang > 0) std::this_thread::sleep_for(std::chrono::milliseconds(hang));
+            res.status = code;
+            res.set_content(body, "application/json");
         });
         server.server.Get("/pic.png", [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(mutex);
             res.set_content(picture, "image/png");
         });
         answer = Creative(5);
@@ -71,13 +82,15 @@ protected:
         return loaded;
     }
 
-    services_test::LocalServer server;
     AdScheduler scheduler;
+    std::mutex mutex;  // the server's threads read what the test sets
     std::string answer, picture = Png(6, 3);
     int status = 200;
     int hangMs = 0;
     std::atomic<int> impressions{0};
     std::string lastImpressionId, lastFormat, lastUnit;
+    // Last, so it stops (and its handlers end) before the members they read go.
+    services_test::LocalServer server;
 };
 
 TEST_F(HttpAds, ACreativeLoadsWithItsPictureAndItsShowIsReported) {
@@ -129,10 +142,13 @@ TEST_F(HttpAds, BadAnswersFailTheLoadWithAReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        answer = c.answer;
-        status = c.status;
-        hangMs = c.hangMs;
-        picture = c.picture;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            answer = c.answer;
+            status = c.status;
+            hangMs = c.hangMs;
+            picture = c.picture;
+        }
         auto network = Network();
         ads_test::LogLines log;
         std::shared_ptr<ads::RewardedAd> ad;
@@ -144,7 +160,6 @@ TEST_F(HttpAds, BadAnswersFailTheLoadWithAReason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_EQ(log.Count("HttpAdNetwork.Load"), 1u);
     }
-    hangMs = 0;
 }
 
 }  // namespace
