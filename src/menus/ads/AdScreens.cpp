@@ -205,7 +205,8 @@ engine::GameObject* AdScreens::BuildFullScreen(const Promotion& promo, bool rewa
     uistyle::MakeLabel("Label", tag->transform(), "strAdTag", 30, uistyle::TEXT_DARK);
 
     const engine::Color accent = uistyle::SEATS[promo.accentSeat];
-    auto* card = uistyle::MakePanel("Card", root, uistyle::CARD, {0.5f, 0.5f}, {0, -30}, {900, 780});
+    // The rewarded card has its countdown under the words.
+    auto* card = uistyle::MakePanel("Card", root, uistyle::CARD, {0.5f, 0.5f}, {0, -30}, {900, rewarded ? 940.0f : 780.0f});
     if (HasPicture(creative)) {
         // A server's creative: its picture over the card, and its own address behind the button.
         MakePicture("Picture", card->transform(), creative->picture, {0.5f, 1}, {0, -290}, {840, 520});
@@ -237,7 +238,7 @@ engine::GameObject* AdScreens::BuildFullScreen(const Promotion& promo, bool rewa
     if (HasPicture(creative)) {
         for (const char* part : {"Art", "Seat1", "Seat2", "Seat3", "Seat4", "TitleBox", "TextBox"})
             if (auto* t = card->transform()->Find(part)) engine::Object::Destroy(t->gameObject());
-    } else if (!rewarded) {
+    } else if (!rewarded && CanOpen(promo.target)) {
         Button* open = uistyle::MakeButton("OpenBtn", card->transform(), "strAdOpen", uistyle::ORANGE, {0.5f, 0},
                                            {0, 95}, {420, 120});
         const Promotion::Target target = promo.target;
@@ -273,8 +274,8 @@ engine::GameObject* AdScreens::BuildFullScreen(const Promotion& promo, bool rewa
         holeImage->setCornerRoundness(0.5f);
         holeImage->raycastTarget = false;
         _countdown = uistyle::MakeLabel("Seconds", ringBox, "", 60, uistyle::TEXT_DARK);
-        auto* hint = uistyle::MakeRect("HintBox", card->transform(), {0.5f, 0}, {0, 230}, {820, 50});
-        uistyle::MakeLabel("Hint", hint, "", uistyle::SMALL_SIZE, {0.35f, 0.33f, 0.55f, 1.0f},
+        auto* hint = uistyle::MakeRect("HintBox", card->transform(), {0.5f, 0}, {0, 250}, {820, 50});
+        uistyle::MakeLabel("Hint", hint, "", uistyle::BODY_SIZE, uistyle::TEXT_DARK,
                            engine::ui::TextAnchor::MiddleCenter, true, false);
     }
     return go;
@@ -310,6 +311,12 @@ void AdScreens::RefreshCountdown() {
 }
 
 void AdScreens::Update() {
+    // The banner's button shows only where it leads somewhere: a server's address, or a screen of
+    // the scene that is up.
+    if (bannerShown())
+        if (auto* open = _banner->Find("OpenBtn"))
+            open->gameObject()->SetActive(HasPicture(_bannerCreative) ? !_bannerCreative->clickUrl.empty()
+                                                                      : _bannerPromo && CanOpen(_bannerPromo->target));
     if (!_ad) return;
     // Real time: an ad over a paused match still plays.
     _elapsed += engine::Time::unscaledDeltaTime();
@@ -342,6 +349,17 @@ void AdScreens::CloseFullScreen() {
     _countdown = nullptr;
     _ring = nullptr;
     if (ad.onClosed) ad.onClosed();
+}
+
+bool AdScreens::CanOpen(Promotion::Target target) {
+    MenusController* menus = MenusController::Instance();
+    if (!menus) return false;
+    switch (target) {
+        case Promotion::Target::Shop: return menus->HasTemplate<ShopMenu>();
+        case Promotion::Target::Skins: return menus->HasTemplate<SkinsMenu>();
+        case Promotion::Target::Party: return menus->HasTemplate<SelectMiniGameMenu234>();
+    }
+    return false;
 }
 
 void AdScreens::Open(Promotion::Target target) {

@@ -65,6 +65,7 @@ private:
     engine::GameObject* BuildFullScreen(const Promotion& promo, bool rewarded,
                                         const std::shared_ptr<const ads::AdCreative>& creative);
     void CloseFullScreen();
+    static bool CanOpen(Promotion::Target target);
     void Open(Promotion::Target target);
     void RefreshCountdown();
 
