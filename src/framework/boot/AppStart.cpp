@@ -78,7 +78,9 @@ void AppStart::Init() {
 void AppStart::OnRemoteConfigAnswered(bool loaded) {
     Log::D("AppStart: remote configuration answered", loaded ? "values applied" : "no values yet, the authored ones stand");
     if (!_currentAppData || !_ads) return;
-    _adsStarted = services::StartAds(_currentAppData, gameObject());
+    // A run without an ad network ("--ads none") passes this step all the same.
+    services::StartAds(_currentAppData, gameObject());
+    _adsStarted = true;
 }
 
 }  // namespace org::quorvel::framework

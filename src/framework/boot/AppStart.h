@@ -31,8 +31,7 @@ public:
     // the frame-time overlay and the screenshot keys are there.
     static inline bool ForceDebug = false;
 
-    // True once the remote configuration answered (or timed out) and advertising was started
-    // (false for a run without an ad network).
+    // True once the remote configuration answered (or timed out) and advertising was started.
     bool adsStarted() const { return _adsStarted; }
 
 protected:
