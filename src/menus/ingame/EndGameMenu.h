@@ -1,7 +1,7 @@
 #pragma once
 // The results screen: the placed players on a podium with their skins' names, the score column,
 // and the coin reward, which a rewarded video can multiply. The reward is paid once, then the
-// main menu comes back.
+// main menu comes back (in a tournament, its standings).
 #include <memory>
 #include <vector>
 
@@ -58,7 +58,6 @@ public:
 
 private:
     Player* PlaceBody(const Player& player, int index);
-    void AddNameLabel(engine::Transform* body, int place, const std::string& text);
     void SetCoinsText();
     void HideRewardButtons();
     void PayOut();
