@@ -35,28 +35,33 @@ std::vector<int> TournamentStandings::PlacesOf(const std::vector<std::string>& p
 
 void TournamentStandings::AddGame(const std::vector<std::string>& places, const std::vector<int>& ranks) {
     const int count = SeatCount();
-    const std::vector<int> placeOf = PlacesOf(places, ranks);
+    // Entries that are not this tournament's seats, or a seat again, leave the places to the rest.
+    std::vector<std::size_t> seatAt;
+    std::vector<std::string> kept;
+    std::vector<int> keptRanks;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        auto it = std::find_if(_seats.begin(), _seats.end(), [&](const TournamentSeat& s) { return s.seat == places[i]; });
+        const std::size_t at = static_cast<std::size_t>(it - _seats.begin());
+        if (it == _seats.end() || std::find(seatAt.begin(), seatAt.end(), at) != seatAt.end()) {
+            Log::E("TournamentStandings.AddGame", "seat '" + places[i] + "' is not in the tournament or placed twice");
+            continue;
+        }
+        seatAt.push_back(at);
+        kept.push_back(places[i]);
+        if (ranks.size() == places.size()) keptRanks.push_back(ranks[i]);
+    }
+    if (!ranks.empty() && ranks.size() != places.size()) keptRanks = ranks;  // let PlacesOf refuse it
+    const std::vector<int> placeOf = PlacesOf(kept, keptRanks);
     for (TournamentSeat& s : _seats) {
         s.gained = 0;
         s.lastPlace = count;
     }
-    std::vector<bool> seen(_seats.size(), false);
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        auto it = std::find_if(_seats.begin(), _seats.end(), [&](const TournamentSeat& s) { return s.seat == places[i]; });
-        if (it == _seats.end()) {
-            Log::E("TournamentStandings.AddGame", "seat '" + places[i] + "' is not in the tournament");
-            continue;
-        }
-        const std::size_t at = static_cast<std::size_t>(it - _seats.begin());
-        if (seen[at]) {
-            Log::E("TournamentStandings.AddGame", "seat '" + places[i] + "' placed twice");
-            continue;
-        }
-        seen[at] = true;
-        it->lastPlace = placeOf[i];
-        it->gained = PointsForPlace(placeOf[i], count);
-        it->points += it->gained;
-        if (placeOf[i] == 1) ++it->firsts;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        TournamentSeat& s = _seats[seatAt[i]];
+        s.lastPlace = placeOf[i];
+        s.gained = PointsForPlace(placeOf[i], count);
+        s.points += s.gained;
+        if (placeOf[i] == 1) ++s.firsts;
     }
     ++_games;
 }
