@@ -104,11 +104,13 @@ TEST_F(TournamentScreens, TheGamesPlayInOrderThroughTheStandingsToAPaidChampion)
             EXPECT_EQ(standings->_tiles[i]->_totalText->text(), std::to_string(table[i].points));
         }
         EXPECT_EQ(standings->_nextTitle->text(), game == 1 ? "Arena2" : "");
-        EXPECT_EQ(Active(standings->_finalMark), game == 2);
+        EXPECT_EQ(standings->_finalMark->activeInHierarchy(), game == 2);
 
         const int created = ArenaGame::created;
         standings->_nextBtn->onClick.Invoke();
-        if (game == 1) ASSERT_TRUE(NextGameLoaded(created));
+        if (game == 1) {
+            ASSERT_TRUE(NextGameLoaded(created));
+        }
     }
 
     auto* champion = Menu<ChampionMenu>();
