@@ -250,12 +250,12 @@ TEST_F(PartyFlow, ATournamentPlaysItsPicksInOrderAndPaysTheChampion) {
     ASSERT_EQ(r.code, 0) << r.err << r.out;
     EXPECT_TRUE(r.err.empty()) << r.err;
     const std::size_t knives = r.out.find("match-end game=KnifesHit "), cannons = r.out.find("match-end game=Cannons "),
-                      memory = r.out.find("match-end game=Remember "), end = r.out.find("tournament-end ");
+                      pong = r.out.find("match-end game=PingPong "), end = r.out.find("tournament-end ");
     ASSERT_NE(knives, std::string::npos) << r.out;
     EXPECT_LT(knives, cannons);
-    EXPECT_LT(cannons, memory);
-    EXPECT_LT(memory, end);
-    EXPECT_NE(r.out.find("tournament-end games=KnifesHit,Cannons,Remember standings=player"), std::string::npos);
+    EXPECT_LT(cannons, pong);
+    EXPECT_LT(pong, end);
+    EXPECT_NE(r.out.find("tournament-end games=KnifesHit,Cannons,PingPong standings=player"), std::string::npos);
     EXPECT_EQ(Count(r.out, "end show StandingsMenu"), 3u) << r.out;
     EXPECT_EQ(Count(r.out, "end show ChampionMenu"), 1u) << r.out;
     EXPECT_EQ(Count(r.out, "time to load scene 'Main' = "), 2u) << r.out;
@@ -266,7 +266,7 @@ TEST_F(PartyFlow, ATournamentPlaysItsPicksInOrderAndPaysTheChampion) {
     EXPECT_GE(coins, 3 * kMin + prize);
     EXPECT_LT(coins, 3 * kMax + prize);
     const std::string events = ReadAll(data / "org.quorvel.cornerparty" / "analytics.jsonl");
-    EXPECT_NE(events.find(R"("name":"st_start_tournament","params":{"games":"KnifesHit,Cannons,Remember","count":3,"players":4})"),
+    EXPECT_NE(events.find(R"("name":"st_start_tournament","params":{"games":"KnifesHit,Cannons,PingPong","count":3,"players":4})"),
               std::string::npos)
         << events;
     EXPECT_EQ(Count(events, "\"st_end_tournament_game\""), 3u);

@@ -11,8 +11,7 @@
 #include "menus/champion/Confetti.h"
 #include "menus/core/MenuStyle.h"
 #include "menus/core/ShapeLayout.h"
-#include "menus/ingame/ScreenPicture.h"
-#include "menus/resources/ResourceIconView.h"
+#include "menus/ingame/PodiumScreen.h"
 
 using namespace engine::ui;
 using engine::Color;
@@ -22,18 +21,13 @@ namespace champion {
 
 MenuTemplate ChampionMenuPrefab(const ingame::PodiumStage& stage) {
     return uistyle::MenuPrefab<ChampionMenu>("ChampionMenu", [stage](ChampionMenu* m, engine::Transform* root) {
-        RectTransform* pictureRt = uistyle::MakeStretched("Podium", root);
-        auto* picture = pictureRt->gameObject()->AddComponent<RawImage>();
-        picture->raycastTarget = true;  // taps stop here, not on the seat blocks below
-        auto* screen = pictureRt->gameObject()->AddComponent<ingame::ScreenPicture>();
-        screen->_camera = stage.camera;
-        screen->_image = picture;
-        m->_podium = stage.root.get();
-        m->_podiumCamera = stage.camera.get();
-        for (const auto& place : stage.places) m->_placesSpawners.push_back(place.get());
-        m->_winRuntimeAnimatorController = ingame::PodiumWinController();
-        m->_loseRuntimeAnimatorController = ingame::PodiumLoseController();
-        m->_playerNameTMPPrefab = ingame::NameLabelPrefab();
+        const ingame::PodiumView podium = ingame::MakePodiumPicture(root, stage);
+        m->_podium = podium.root;
+        m->_podiumCamera = podium.camera;
+        m->_placesSpawners = podium.places;
+        m->_winRuntimeAnimatorController = podium.win;
+        m->_loseRuntimeAnimatorController = podium.lose;
+        m->_playerNameTMPPrefab = podium.nameLabel;
         auto* shape = root->gameObject()->AddComponent<ShapeLayout>();
 
         RectTransform* confetti = uistyle::MakeStretched("Confetti", root);
@@ -64,23 +58,9 @@ MenuTemplate ChampionMenuPrefab(const ingame::PodiumStage& stage) {
         shape->Add(table->rectTransform(), {{0, 0.5f}, {250, -10}, {420, 380}}, {{0.5f, 0}, {-230, 450}, {420, 380}});
 
         // The prize.
-        Image* prize = uistyle::MakePanel("Prize", root, uistyle::PILL, {0.5f, 0.5f}, {0, 0}, {320, 380}, 0.0f);
-        prize->raycastTarget = false;
-        Text* prizeLabel = uistyle::MakeLabel("PrizeLabel", prize->transform(), "strReward", uistyle::SMALL_SIZE + 6);
-        prizeLabel->rectTransform()->SetAnchors({0, 1}, {1, 1});
-        prizeLabel->rectTransform()->setSizeDelta({0, 70});
-        prizeLabel->rectTransform()->setAnchoredPosition({0, -40});
-        uistyle::MakeResourceIcon("CoinIcon", prize->transform(), "coin", {0.5f, 0.5f}, {0, 10}, {150, 150});
-        Text* coins = UIFactory::CreateText("CoinsText", prize->transform(), "0", 88, uistyle::COIN, TextAnchor::MiddleCenter,
-                                            FontStyle::Bold);
-        coins->rectTransform()->SetAnchors({0, 0}, {1, 0});
-        coins->rectTransform()->setPivot({0.5f, 0});
-        coins->rectTransform()->setSizeDelta({0, 110});
-        coins->rectTransform()->setAnchoredPosition({0, 14});
-        coins->setHorizontalOverflow(HorizontalWrapMode::Overflow);
-        coins->raycastTarget = false;
-        m->_coinsText = coins;
-        shape->Add(prize->rectTransform(), {{1, 0.5f}, {-200, -10}, {320, 380}}, {{0.5f, 0}, {260, 450}, {320, 380}});
+        m->_coinsText = ingame::MakeCoinCard("Prize", root, {0.5f, 0.5f}, {0, 0}, {320, 380});
+        shape->Add(static_cast<RectTransform*>(m->_coinsText->transform()->parent()), {{1, 0.5f}, {-200, -10}, {320, 380}},
+                   {{0.5f, 0}, {260, 450}, {320, 380}});
 
         m->_collectBtn = uistyle::MakeButton("CollectBtn", root, "strCollect", uistyle::ORANGE, {0.5f, 0}, {0, 108},
                                              {460, 136}, 52);

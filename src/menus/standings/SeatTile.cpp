@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
 #include "framework/localization/LocalizedTextView.h"
 #include "party/data/SeatColors.h"
 #include "party/tournament/TournamentStandings.h"
@@ -33,6 +34,7 @@ void SeatTile::Show(const TournamentSeat& seat, int seatIndex, float delay) {
     _delay = delay;
     _shownTotal = -1;
     if (_face) _face->setColor(SEAT_COLORS[index]);
+    if (_edge) _edge->setColor(engine::ui::UIFactory::Darker(SEAT_COLORS[index]));
     if (_rankText) _rankText->setText(std::to_string(seat.rank));
     if (_symbolText) _symbolText->setText(content::party::SeatSymbolGlyph(seat.seat));
     if (_nameText) _nameText->SetText("strPlayer" + std::to_string(index + 1));

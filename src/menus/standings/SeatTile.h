@@ -22,6 +22,7 @@ public:
     static constexpr float COUNT_SECONDS = 0.6f;
 
     // Authored.
+    engine::ui::Image* _edge = nullptr;  // the panel under the face, a shade darker
     engine::ui::Image* _face = nullptr;
     engine::ui::Text* _rankText = nullptr;
     engine::ui::Text* _symbolText = nullptr;

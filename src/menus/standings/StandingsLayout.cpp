@@ -47,6 +47,7 @@ SeatTile* MakeTile(int row, engine::Transform* parent) {
     engine::Transform* face = panel->transform()->Find("Face");
     auto* tile = panel->gameObject()->AddComponent<SeatTile>();
     tile->_face = uistyle::Face(panel);
+    tile->_edge = panel;
 
     // Place in a white disc at the left, then the seat's symbol and name.
     Image* disc = uistyle::MakeRoundImage("RankDisc", face, uistyle::WHITE, {0, 0.5f}, {74, 0}, {96, 96});
