@@ -33,15 +33,19 @@ MenuTemplate ChampionMenuPrefab(const ingame::PodiumStage& stage) {
         RectTransform* confetti = uistyle::MakeStretched("Confetti", root);
         confetti->gameObject()->AddComponent<Confetti>();
 
-        Image* ribbon = uistyle::MakePanel("Ribbon", root, uistyle::ORANGE, {0.5f, 1}, {0, -84}, {700, 128}, 10.0f);
+        // The title and the champion's name keep clear of the coin bar: beside it when the screen
+        // is wide, under it when it is tall.
+        Image* ribbon = uistyle::MakePanel("Ribbon", root, uistyle::ORANGE, {0, 1}, {0, 0}, {640, 128}, 10.0f);
         ribbon->raycastTarget = false;
         Text* title = uistyle::MakeLabel("Title", ribbon->transform()->Find("Face"), "", uistyle::TITLE_SIZE);
         auto* titleView = title->gameObject()->AddComponent<LocalizedTextView>();
         titleView->_txt = title;
         titleView->_toUpper = true;
         m->_titleText = titleView;
-        RectTransform* nameRt = uistyle::MakeRect("ChampionName", root, {0.5f, 1}, {0, -200}, {1000, 80});
+        shape->Add(ribbon->rectTransform(), {{0, 1}, {370, -88}, {640, 128}}, {{0.5f, 1}, {0, -210}, {640, 128}});
+        RectTransform* nameRt = uistyle::MakeRect("ChampionName", root, {0, 1}, {0, 0}, {1000, 80});
         m->_championText = uistyle::MakeShadowedText("ChampionText", nameRt, "", 64, uistyle::COIN, 5);
+        shape->Add(nameRt, {{0, 1}, {370, -205}, {700, 80}}, {{0.5f, 1}, {0, -330}, {1000, 80}});
 
         // The final table.
         Image* table = uistyle::MakePanel("FinalTable", root, uistyle::PILL, {0.5f, 0.5f}, {0, 0}, {420, 380}, 0.0f);
@@ -49,11 +53,14 @@ MenuTemplate ChampionMenuPrefab(const ingame::PodiumStage& stage) {
         for (int i = 0; i < 4; ++i) {
             RectTransform* row = uistyle::MakeRect("Row" + std::to_string(i + 1), table->transform(), {0.5f, 1},
                                                    {0, -62.0f - 84.0f * i}, {380, 76});
-            Text* t = UIFactory::CreateText("RowText", row, "", 40, uistyle::WHITE, TextAnchor::MiddleLeft, FontStyle::Bold);
-            t->rectTransform()->StretchToParent();
-            t->setHorizontalOverflow(HorizontalWrapMode::Overflow);
-            t->raycastTarget = false;
-            m->_tableTexts.push_back(t);
+            for (const bool points : {false, true}) {
+                Text* t = UIFactory::CreateText(points ? "PointsText" : "RowText", row, "", 40, uistyle::WHITE,
+                                                points ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft, FontStyle::Bold);
+                t->rectTransform()->StretchToParent();
+                t->setHorizontalOverflow(HorizontalWrapMode::Overflow);
+                t->raycastTarget = false;
+                (points ? m->_tablePoints : m->_tableTexts).push_back(t);
+            }
         }
         shape->Add(table->rectTransform(), {{0, 0.5f}, {250, -10}, {420, 380}}, {{0.5f, 0}, {-230, 450}, {420, 380}});
 

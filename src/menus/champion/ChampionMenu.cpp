@@ -21,6 +21,7 @@
 #include "party/tournament/TournamentController.h"
 #include "shared/party/SeatControls.h"
 
+using engine::ui::Text;
 using org::quorvel::framework::GameConfig;
 using org::quorvel::framework::LocalizedTextView;
 using org::quorvel::framework::services::ServiceLocalization;
@@ -56,14 +57,19 @@ void ChampionMenu::ShowStart() {
         _championText->setText(names);
     }
     for (std::size_t i = 0; i < _tableTexts.size(); ++i) {
-        if (!_tableTexts[i]) continue;
-        _tableTexts[i]->gameObject()->SetActive(i < table.size());
+        Text* row = _tableTexts[i];
+        Text* points = i < _tablePoints.size() ? _tablePoints[i] : nullptr;
+        if (!row) continue;
+        row->gameObject()->SetActive(i < table.size());
+        if (points) points->gameObject()->SetActive(i < table.size());
         if (i >= table.size()) continue;
         const TournamentSeat& s = table[i];
-        _tableTexts[i]->setText(std::to_string(s.rank) + ".  " + content::party::SeatSymbolGlyph(s.seat) + " " +
-                                SeatName(s.seat) + "   " + std::to_string(s.points));
+        row->setText(std::to_string(s.rank) + ".  " + content::party::SeatSymbolGlyph(s.seat) + " " + SeatName(s.seat));
+        if (points) points->setText(std::to_string(s.points));
         const int index = TournamentStandings::SeatIndex(s.seat);
-        if (index >= 0 && index < SEAT_COUNT) _tableTexts[i]->setColor(SEAT_COLORS[index]);
+        if (index < 0 || index >= SEAT_COUNT) continue;
+        row->setColor(SEAT_COLORS[index]);
+        if (points) points->setColor(SEAT_COLORS[index]);
     }
     PlaceFigures(table);
     if (!_paid) _coins = PrizeCoins(static_cast<int>(run->games.size()));

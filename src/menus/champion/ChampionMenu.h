@@ -37,7 +37,8 @@ public:
     engine::Camera* _podiumCamera = nullptr;
     org::quorvel::framework::LocalizedTextView* _titleText = nullptr;
     engine::ui::Text* _championText = nullptr;
-    std::vector<engine::ui::Text*> _tableTexts;  // one row per place
+    std::vector<engine::ui::Text*> _tableTexts;   // one row per place: place, symbol, name
+    std::vector<engine::ui::Text*> _tablePoints;  // and its points, at the row's end
     engine::ui::Text* _coinsText = nullptr;
     engine::ui::Button* _collectBtn = nullptr;
 

@@ -110,7 +110,8 @@ PodiumStage BuildPodium() {
     auto box = engine::Mesh::RoundedBox({1.9f, 1.0f, 1.5f}, 0.12f, 3);
     auto disc = engine::Mesh::Cylinder(0.5f, 1.0f, 48);
     MakeBlock("Floor", tr, disc, Color{0.48f, 0.40f, 0.86f, 1}, {0.9f, -0.5f, 1.0f}, {15.0f, 1.0f, 9.0f});
-    MakeBlock("Backdrop", tr, engine::Mesh::Box(), Color{0.36f, 0.28f, 0.70f, 1}, {0.9f, 3.0f, 6.0f}, {40.0f, 12.0f, 0.5f});
+    // Tall enough to fill a portrait screen, whose camera stands further back.
+    MakeBlock("Backdrop", tr, engine::Mesh::Box(), Color{0.36f, 0.28f, 0.70f, 1}, {0.9f, 3.0f, 6.0f}, {40.0f, 40.0f, 0.5f});
 
     // Steps: 2nd left, 1st in the middle, 3rd right, 4th low at the far right.
     struct Step {
