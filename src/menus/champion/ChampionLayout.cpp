@@ -38,6 +38,11 @@ MenuTemplate ChampionMenuPrefab(const ingame::PodiumStage& stage) {
         Image* ribbon = uistyle::MakePanel("Ribbon", root, uistyle::ORANGE, {0, 1}, {0, 0}, {640, 128}, 10.0f);
         ribbon->raycastTarget = false;
         Text* title = uistyle::MakeLabel("Title", ribbon->transform()->Find("Face"), "", uistyle::TITLE_SIZE);
+        title->setHorizontalOverflow(HorizontalWrapMode::Overflow);
+        title->setResizeTextForBestFit(true);
+        title->resizeTextMinSize = 36;
+        title->resizeTextMaxSize = uistyle::TITLE_SIZE;
+        uistyle::SetInsets(title->rectTransform(), 30, 0, 30, 0);
         auto* titleView = title->gameObject()->AddComponent<LocalizedTextView>();
         titleView->_txt = title;
         titleView->_toUpper = true;

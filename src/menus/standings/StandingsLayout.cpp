@@ -81,6 +81,12 @@ MenuTemplate StandingsMenuPrefab() {
         Image* ribbon = uistyle::MakePanel("Ribbon", root, uistyle::ORANGE, {0.5f, 1}, {0, -84}, {720, 124}, 10.0f);
         ribbon->raycastTarget = false;
         m->_titleText = KeyedLabel("Title", ribbon->transform()->Find("Face"), uistyle::TITLE_SIZE - 12, uistyle::WHITE);
+        // "Final standings" and its translations stay on one line inside the ribbon.
+        m->_titleText->_txt->setHorizontalOverflow(HorizontalWrapMode::Overflow);
+        m->_titleText->_txt->setResizeTextForBestFit(true);
+        m->_titleText->_txt->resizeTextMinSize = 36;
+        m->_titleText->_txt->resizeTextMaxSize = uistyle::TITLE_SIZE - 12;
+        uistyle::SetInsets(m->_titleText->_txt->rectTransform(), 30, 0, 30, 0);
         RectTransform* game = uistyle::MakeRect("Game", root, {0.5f, 1}, {0, -186}, {600, 56});
         m->_gameText = KeyedLabel("GameText", game, uistyle::BODY_SIZE + 4, uistyle::WHITE);
 
