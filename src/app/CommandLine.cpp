@@ -28,6 +28,7 @@ const char* Usage() {
            "  --size WxH          screen size in pixels (e.g. 2400x1080)\n"
            "  --list-games        print the mini-game catalogue\n"
            "  --play NAME         start a match of the named mini-game\n"
+"  --tournament        with --play A,B,C: play those games in order as a tournament\n"
            "  --players N         players for --play (2 to 4, default 2)\n"
            "  --autoplay          let scripted players play the match\n"
            "  --audio-capture F   record the mixed sound at game time to the WAV file F and\n"
@@ -70,6 +71,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             o.debug = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--tournament") {
+            o.tournament = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--phones") {
@@ -168,6 +171,14 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
     if (!o.script.empty()) o.headless = true;
     if (o.listGames && (!o.play.empty() || !o.command.empty())) {
         error = "--list-games stands alone";
+        return false;
+    }
+    if (o.tournament && o.play.empty()) {
+        error = "--tournament needs --play with the games, e.g. --play Cannons,KnifesHit";
+        return false;
+    }
+    if (!o.tournament && o.play.find(',') != std::string::npos) {
+        error = "--play takes one game; a list needs --tournament";
         return false;
     }
     return true;

@@ -15,7 +15,8 @@ struct Options {
     std::optional<unsigned> seed;
     std::string dataDir;
     std::string script;
-    std::string play;
+    std::string play;  // a name, or with --tournament comma-separated names
+    bool tournament = false;
     int players = 2;
     bool autoplay = false;
     bool listGames = false;

@@ -37,6 +37,7 @@
 #include "shared/party/BodyTemplate.h"
 #include "party/controls/Autoplay.h"
 #include "party/controls/PhoneSeats.h"
+#include "party/tournament/TournamentController.h"
 #include "skins/SkinSaveDecoders.h"
 
 namespace cornerparty {
@@ -139,7 +140,7 @@ bool Platform::Start(const Options& options) {
 
     if (!options.play.empty()) {
         std::string error;
-        if (!launcher_.Prepare(options.play, options.players, error)) {
+        if (!launcher_.Prepare(options.play, options.players, options.tournament, error)) {
             std::fprintf(stderr, "cornerparty: --play: %s\n", error.c_str());
             return false;
         }
@@ -159,12 +160,17 @@ bool Platform::Start(const Options& options) {
         options.remoteConfig.value_or(org::quorvel::framework::DeveloperSettings::Load(dataFolder_).remoteConfig);
     // One line per finished match on standard output; a headless match started from the command
     // line is over with it, unless a script goes on from there.
-    const bool quitAfterMatch = options.headless && !options.play.empty() && !script_;
+    // A tournament's line follows its last match's; a headless one moves on by itself between games.
+    const bool unattended = options.headless && !options.play.empty() && !script_;
+    const bool quitAfterMatch = unattended && !options.tournament;
     MatchServices::ReportMatchEnd = [quitAfterMatch](const MatchResult& result) {
         std::printf("%s\n", MatchEndLine(result).c_str());
         std::fflush(stdout);
         if (quitAfterMatch) engine::Application::Quit();
     };
+    launcher_.SetAdvanceTournament(unattended && options.tournament);
+    quitAfterTournament_ = unattended;
+    TournamentController::Instance().OnFinished.Add({this, &Platform::OnTournamentFinished});
 
     // Headless runs draw offscreen only where pixels are wanted: a script that takes screenshots and
     // the start-up benchmark, which waits for a drawn frame. Otherwise (matches, scripted flows, CI
@@ -271,8 +277,15 @@ int Platform::RunLoop(const Options& options) {
     return 0;
 }
 
+void Platform::OnTournamentFinished(const TournamentRun& run) {
+    std::printf("%s\n", TournamentEndLine(run).c_str());
+    std::fflush(stdout);
+    if (quitAfterTournament_) engine::Application::Quit();
+}
+
 void Platform::Stop() {
     MatchServices::ReportMatchEnd = nullptr;
+    TournamentController::Instance().OnFinished.Remove({this, &Platform::OnTournamentFinished});
     if (!started_) return;
     if (script_) script_->Uninstall();
     if (windowed_ && engine::Window::mode() == engine::WindowMode::Windowed) {

@@ -12,6 +12,8 @@ class AudioCapture;
 class ScriptRunner;
 }
 
+struct TournamentRun;
+
 namespace cornerparty {
 
 class Platform {
@@ -25,7 +27,10 @@ public:
     void Stop();
 
 private:
+    void OnTournamentFinished(const TournamentRun& run);
+
     bool started_ = false;
+    bool quitAfterTournament_ = false;
     bool windowed_ = false;
     std::string dataFolder_;
     std::unique_ptr<engine::ScriptRunner> script_;

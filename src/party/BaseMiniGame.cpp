@@ -20,6 +20,7 @@
 #include "party/controls/BaseUserControl.h"
 #include "party/controls/UserControl.h"
 #include "party/data/PlayersData.h"
+#include "party/tournament/TournamentController.h"
 
 using namespace engine;
 using org::quorvel::framework::utils::TweenCoroutine;
@@ -198,7 +199,6 @@ void BaseMiniGame::EndGame() {
 void BaseMiniGame::ReportMatchEnd() {
     if (_isEndReported) return;  // subclasses may reach the base end more than once
     _isEndReported = true;
-    if (!MatchServices::ReportMatchEnd) return;
     MatchResult result;
     if (_miniGameData) result.game = _miniGameData->Name;
     if (_endGameChecker) {
@@ -208,7 +208,9 @@ void BaseMiniGame::ReportMatchEnd() {
         }
     }
     result.seconds = _startGameTime >= 0.0f ? Time::time() - _startGameTime : 0.0f;
-    MatchServices::ReportMatchEnd(result);
+    if (MatchServices::ReportMatchEnd) MatchServices::ReportMatchEnd(result);
+    // After the watchers, so a match's own line comes before the tournament's.
+    TournamentController::Instance().MatchEnded(result);
 }
 
 void BaseMiniGame::TweenTimeScale(float to) {

@@ -8,5 +8,6 @@ struct MatchResult {
     std::string game;                 // the record's Name
     std::vector<std::string> places;  // seat ids, first place first
     std::vector<int> scores;          // same order as places
+    std::vector<int> ranks;           // same order: each entry's place from 1, equal where shared; empty: 1, 2, 3...
     float seconds = 0;                // game time from the start to the end of the match
 };

@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "minigames/MiniGameModule.h"
@@ -390,4 +392,120 @@ TEST_F(Executable, TheWidgetsDemoOpensFromTheDebugConsoleAndLeadsBackToTheMenu) 
     EXPECT_TRUE(fs::exists(dir_ / "widgets.png"));
     const RunResult plain = Start("--size 1280x720 --script " + Script(openConsole));
     EXPECT_NE(plain.code, 0) << "no console, no tests tab";
+}
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream ss(text);
+    for (std::string item; std::getline(ss, item, ',');) out.push_back(item);
+    return out;
+}
+
+std::vector<int> Numbers(const std::string& text) {
+    std::vector<int> out;
+    for (const std::string& s : Split(text)) out.push_back(std::stoi(s));
+    return out;
+}
+
+}  // namespace
+
+// The last line of a headless tournament holds every seat's total, which must be the sum of its
+// points by place (seat count for first, 1 for last, equal for shared places) over the games'
+// own match-end lines, in the order of points, then first places, then the last game's place.
+TEST_F(Executable, HeadlessTournamentsEndWithTotalsThatAddUpTheirGames) {
+    const std::vector<std::string> games = {"Cannons", "KnifesHit", "PingPong"};
+    const MiniGamesData catalogue = MiniGamesData::Load();
+    for (const std::string& name : games) {
+        const MiniGameData* g = catalogue.Find(name);
+        if (!g || !HasScene(g->SceneName)) GTEST_SKIP() << name << " has no scene in this build";
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    const std::vector<int> seeds = {1};
+#else
+    const std::vector<int> seeds = {1, 2, 3, 4, 5};
+#endif
+    const std::regex matchForm(R"(match-end game=(\S+) places=(\S+) scores=\S+ seconds=\S+( ranks=(\S+))?.*)");
+    const std::regex endForm(R"(tournament-end games=(\S+) standings=(\S+) points=(\S+) ranks=(\S+))");
+    constexpr int seats = 4;
+    for (int seed : seeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        fs::remove_all(dir_ / "data");
+        const RunResult r = Start("--headless --tournament --play Cannons,KnifesHit,PingPong --players 4 --autoplay "
+                                  "--frames 400000 --seed " + std::to_string(seed));
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::vector<std::string> reports;
+        for (const auto& line : Lines(r.out))
+            if (line.rfind("match-end", 0) == 0 || line.rfind("tournament-end", 0) == 0) reports.push_back(line);
+        ASSERT_EQ(reports.size(), games.size() + 1) << r.out;
+
+        struct Seat {
+            int points = 0, firsts = 0, last = 0;
+        };
+        std::map<std::string, Seat> expected;
+        for (std::size_t g = 0; g < games.size(); ++g) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(reports[g], m, matchForm)) << reports[g];
+            EXPECT_EQ(m[1].str(), games[g]) << "the games play in the listed order";
+            const std::vector<std::string> places = Split(m[2].str());
+            std::vector<int> ranks = m[4].matched ? Numbers(m[4].str()) : std::vector<int>{};
+            if (ranks.empty())
+                for (std::size_t i = 0; i < places.size(); ++i) ranks.push_back(static_cast<int>(i) + 1);
+            ASSERT_EQ(places.size(), static_cast<std::size_t>(seats)) << reports[g];
+            ASSERT_EQ(ranks.size(), places.size()) << reports[g];
+            for (std::size_t i = 0; i < places.size(); ++i) {
+                Seat& s = expected[places[i]];
+                s.points += seats - ranks[i] + 1;
+                s.firsts += ranks[i] == 1 ? 1 : 0;
+                s.last = ranks[i];
+            }
+        }
+        ASSERT_EQ(expected.size(), static_cast<std::size_t>(seats));
+
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(reports.back(), m, endForm)) << reports.back();
+        EXPECT_EQ(r.out.substr(r.out.rfind("tournament-end")), reports.back() + "\n") << "the tournament's line is the last";
+        EXPECT_EQ(m[1].str(), "Cannons,KnifesHit,PingPong");
+        const std::vector<std::string> standings = Split(m[2].str());
+        const std::vector<int> points = Numbers(m[3].str()), ranks = Numbers(m[4].str());
+        ASSERT_EQ(standings.size(), static_cast<std::size_t>(seats));
+        ASSERT_EQ(points.size(), standings.size());
+        ASSERT_EQ(ranks.size(), standings.size());
+        auto key = [&](const std::string& seat) {
+            const Seat& s = expected.at(seat);
+            return std::tuple(-s.points, -s.firsts, s.last);
+        };
+        for (std::size_t i = 0; i < standings.size(); ++i) {
+            ASSERT_TRUE(expected.count(standings[i])) << standings[i];
+            EXPECT_EQ(points[i], expected[standings[i]].points) << standings[i];
+            if (i == 0) {
+                EXPECT_EQ(ranks[i], 1);
+                continue;
+            }
+            EXPECT_LE(key(standings[i - 1]), key(standings[i])) << "table order";
+            EXPECT_EQ(ranks[i], key(standings[i - 1]) == key(standings[i]) ? ranks[i - 1] : static_cast<int>(i) + 1);
+        }
+        EXPECT_EQ(std::set<std::string>(standings.begin(), standings.end()).size(), standings.size());
+    }
+}
+
+TEST_F(Executable, TournamentOptionsThatDoNotFitAreRefused) {
+    struct Case {
+        const char* args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"--tournament", 2, "--tournament needs --play"},
+        {"--play Cannons,KnifesHit", 2, "a list needs --tournament"},
+        {"--tournament --play Cannons,NoSuchGame", 1, "no mini-game named 'NoSuchGame'"},
+        {"--tournament --play Cannons,", 1, "no mini-game named in 'Cannons,'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = Start(std::string("--headless --frames 30 ") + c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("match-end"), std::string::npos);
+    }
 }

@@ -250,3 +250,36 @@ TEST_F(PartyFlow, ShopPacksAndTheFreeSpinLandInTheSave) {
         << "coins +" << coinPrize << ", gems +" << gemPrize;
     EXPECT_NE(ReadAll(data / "prefs.txt").find("SpinCountKey\t4"), std::string::npos);
 }
+
+// A tournament of three games through the screens, as tests/data/flow/tournament_flow.txt plays
+// it: each game's results, its standings and, at the end, the champion; the coins of every
+// collected result and the champion's prize are in the save, the tournament is not.
+TEST_F(PartyFlow, ATournamentPlaysItsPicksInOrderAndPaysTheChampion) {
+    const fs::path data = dir_ / "data";
+    const std::string script = (fs::path(CP_TEST_DATA_DIR) / "flow" / "tournament_flow.txt").string();
+    const RunResult r = Start(data, "--seed 7 --autoplay --script '" + script + "'");
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    const std::size_t knives = r.out.find("match-end game=KnifesHit "), cannons = r.out.find("match-end game=Cannons "),
+                      pong = r.out.find("match-end game=PingPong "), end = r.out.find("tournament-end ");
+    ASSERT_NE(knives, std::string::npos) << r.out;
+    EXPECT_LT(knives, cannons);
+    EXPECT_LT(cannons, pong);
+    EXPECT_LT(pong, end);
+    EXPECT_NE(r.out.find("tournament-end games=KnifesHit,Cannons,PingPong standings=player"), std::string::npos);
+    EXPECT_EQ(Count(r.out, "end show StandingsMenu"), 3u) << r.out;
+    EXPECT_EQ(Count(r.out, "end show ChampionMenu"), 1u) << r.out;
+    EXPECT_EQ(Count(r.out, "time to load scene 'Main' = "), 2u) << r.out;
+
+    // Three results collected, and the prize of a three-game tournament.
+    const long long coins = SavedCoins(data) - CatalogueCoins();
+    const long long prize = 3 * kMax;
+    EXPECT_GE(coins, 3 * kMin + prize);
+    EXPECT_LT(coins, 3 * kMax + prize);
+    const std::string events = ReadAll(data / "org.quorvel.cornerparty" / "analytics.jsonl");
+    EXPECT_NE(events.find(R"("name":"st_start_tournament","params":{"games":"KnifesHit,Cannons,PingPong","count":3,"players":4})"),
+              std::string::npos)
+        << events;
+    EXPECT_EQ(Count(events, "\"st_end_tournament_game\""), 3u);
+    EXPECT_EQ(Count(events, "\"st_end_tournament\""), 1u);
+}

@@ -1,5 +1,5 @@
 #pragma once
-// The game's analytics vocabulary: matches, skins bought and resource changes.
+// The game's analytics vocabulary: matches, tournaments, skins bought and resource changes.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,6 +14,13 @@ public:
     static void EndMiniGame();
     static void RestartMiniGame();
     static void LeaveMiniGame();
+    // games: the names in playing order, comma-separated.
+    static void StartTournament(std::string_view games, int count, int players);
+    // index: the game's number in the tournament from 1; winner: the first place's seat.
+    static void EndTournamentGame(std::string_view name, int index, std::string_view winner);
+    // champions: the seats ranked first, comma-separated (more than one when shared).
+    static void EndTournament(int games, std::string_view champions, int points);
+    static void LeaveTournament(int played, int games);
     // priceType: 0 coins, 1 gems, anything else unknown.
     static void BuySkin(int priceType, std::string_view name);
     static void ChangeResource(std::string_view id, int value);

@@ -5,13 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/boot/BaseGameConfig.h"
-#include "framework/localization/LocalizedTextView.h"
 #include "framework/progress/Constants.h"
 #include "framework/progress/UserDataController.h"
 #include "framework/services/ads/ServiceAds.h"
@@ -19,15 +17,16 @@
 #include "menus/rate/RateGameController.h"
 #include "framework/tween/TweenCoroutine.h"
 #include "menus/ingame/EndGameScores.h"
+#include "menus/ingame/PodiumFigures.h"
+#include "menus/standings/StandingsMenu.h"
 #include "menus/resources/CoinsMenu.h"
 #include "party/MatchStart.h"
 #include "party/MatchServices.h"
 #include "party/Player.h"
 #include "party/data/PlayersData.h"
-#include "skins/SkinsController.h"
+#include "party/tournament/TournamentController.h"
 
 using org::quorvel::framework::GameConfig;
-using org::quorvel::framework::LocalizedTextView;
 using org::quorvel::framework::services::ServiceAds;
 using org::quorvel::framework::utils::TweenCoroutine;
 
@@ -80,44 +79,9 @@ void EndGameMenu::SetData(const MenuTable* data) {
 }
 
 Player* EndGameMenu::PlaceBody(const Player& player, int index) {
-    const PlayersData* catalogue = UserDataController::Instance().PlayersData();
-    if (!catalogue || !catalogue->PlayerPrefab) {
-        Log::E("EndGameMenu.SetData", "no player template");
-        return nullptr;
-    }
-    engine::GameObject* go = catalogue->PlayerPrefab.Instantiate(_placesSpawners[index]);
-    Player* body = go ? go->GetComponent<Player>() : nullptr;
-    if (!body) {
-        Log::E("EndGameMenu.SetData", "player template without Player");
-        if (go) engine::Object::Destroy(go);
-        return nullptr;
-    }
-    body->Init(player.Data(), index == 0 ? _winRuntimeAnimatorController : _loseRuntimeAnimatorController);
-    body->transform()->setLocalRotation(engine::Quaternion::Euler(0, 180, 0));
-    // A match often ends inside a contact report; the clone's body then still steps once before its
-    // physics goes, and would put back the pose it was made with.
-    if (auto* rb = body->GetComponent<engine::Rigidbody>()) rb->setRotation(body->transform()->rotation());
-    body->RemovePhysics();
-
-    std::string name;
-    if (player.Data()) {
-        const int skinId = UserDataController::Instance().GetResourceValue(player.Data()->PlayerId);
-        if (auto skin = SkinsController::Instance().GetColoredSkinData(skinId)) name = skin->Name;
-    }
-    AddNameLabel(body->transform(), index + 1, LocalizedTextView::ToUpperUtf8(name));
-    return body;
-}
-
-void EndGameMenu::AddNameLabel(engine::Transform* body, int place, const std::string& text) {
-    if (!_playerNameTMPPrefab) return;
-    engine::GameObject* label = _playerNameTMPPrefab.Instantiate(body);
-    if (!label) return;
-    label->SetActive(true);
-    const float x = place == 1 ? 0.0f : place == 2 ? -0.1f : 0.1f;
-    label->transform()->setLocalPosition({x, 2.7f, 1.0f});
-    label->transform()->setLocalRotation(engine::Quaternion::Euler(0, 180, 0));
-    if (auto* t = label->GetComponentInChildren<engine::ui::Text>(true)) t->setText(text);
-    if (auto* canvas = label->GetComponent<engine::ui::Canvas>(); canvas && _podiumCamera) canvas->worldCamera = _podiumCamera;
+    return ingame::PlacePodiumFigure(player.Data(), _placesSpawners[index], index + 1,
+                                     index == 0 ? _winRuntimeAnimatorController : _loseRuntimeAnimatorController,
+                                     _playerNameTMPPrefab, _podiumCamera);
 }
 
 void EndGameMenu::SetCoinsText() {
@@ -126,6 +90,8 @@ void EndGameMenu::SetCoinsText() {
 
 void EndGameMenu::ShowStart() {
     if (_podium) _podium->SetActive(true);
+    // In a tournament the game is scored already: playing it again is not on offer here.
+    if (_replayBtn) _replayBtn->gameObject()->SetActive(!TournamentController::Instance().IsRunning());
     org::quorvel::framework::services::SoundsController::Play(org::quorvel::framework::services::SoundId::WIN);
     ServiceAds::Instance().ShowBanner();
 }
@@ -181,6 +147,11 @@ void EndGameMenu::PayOut() {
     // A collected reward is the rate prompt's occasion, once per match; when the prompt comes up it
     // takes the players home itself.
     Invoke("LoadMain", LOAD_MAIN_DELAY, [this] {
+        // A tournament goes on to its standings; the rate prompt waits for a plain match.
+        if (TournamentController::Instance().IsRunning()) {
+            if (auto* c = MenusController::Instance()) c->Show<StandingsMenu>();
+            return;
+        }
         if (!RateGameController::Instance().CheckAfterWin()) LoadMain();
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The results screen: the placed players on a podium with their skins' names, the score column,
 // and the coin reward, which a rewarded video can multiply. The reward is paid once, then the
-// main menu comes back.
+// main menu comes back (in a tournament, its standings).
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -60,7 +60,6 @@ public:
 
 private:
     Player* PlaceBody(const Player& player, int index);
-    void AddNameLabel(engine::Transform* body, int place, const std::string& text);
     void SetCoinsText();
     void HideRewardButtons();
     // The collect button is greyed while no rewarded video can be shown.

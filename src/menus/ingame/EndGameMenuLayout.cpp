@@ -19,8 +19,8 @@
 #include "menus/ingame/EndGameMenu.h"
 #include "menus/ingame/EndGameScores.h"
 #include "menus/ingame/InGameMenus.h"
+#include "menus/ingame/PodiumScreen.h"
 #include "menus/ingame/ScreenPicture.h"
-#include "menus/resources/ResourceIconView.h"
 #include "shared/party/BodyTemplate.h"
 
 using namespace engine::ui;
@@ -110,7 +110,8 @@ PodiumStage BuildPodium() {
     auto box = engine::Mesh::RoundedBox({1.9f, 1.0f, 1.5f}, 0.12f, 3);
     auto disc = engine::Mesh::Cylinder(0.5f, 1.0f, 48);
     MakeBlock("Floor", tr, disc, Color{0.48f, 0.40f, 0.86f, 1}, {0.9f, -0.5f, 1.0f}, {15.0f, 1.0f, 9.0f});
-    MakeBlock("Backdrop", tr, engine::Mesh::Box(), Color{0.36f, 0.28f, 0.70f, 1}, {0.9f, 3.0f, 6.0f}, {40.0f, 12.0f, 0.5f});
+    // Tall enough to fill a portrait screen, whose camera stands further back.
+    MakeBlock("Backdrop", tr, engine::Mesh::Box(), Color{0.36f, 0.28f, 0.70f, 1}, {0.9f, 3.0f, 6.0f}, {40.0f, 40.0f, 0.5f});
 
     // Steps: 2nd left, 1st in the middle, 3rd right, 4th low at the far right.
     struct Step {
@@ -168,18 +169,13 @@ PodiumStage BuildPodium() {
 MenuTemplate EndGameMenuPrefab(const PodiumStage& stage) {
     return uistyle::MenuPrefab<EndGameMenu>("EndGameMenu", [stage](EndGameMenu* m, engine::Transform* root) {
         // The stage's picture fills the screen under everything else and hides the arena's own UI.
-        RectTransform* pictureRt = uistyle::MakeStretched("Podium", root);
-        auto* picture = pictureRt->gameObject()->AddComponent<RawImage>();
-        picture->raycastTarget = true;  // taps stop here, not on the seat blocks below
-        auto* screen = pictureRt->gameObject()->AddComponent<ScreenPicture>();
-        screen->_camera = stage.camera;
-        screen->_image = picture;
-        m->_podium = stage.root.get();
-        m->_podiumCamera = stage.camera.get();
-        for (const auto& place : stage.places) m->_placesSpawners.push_back(place.get());
-        m->_winRuntimeAnimatorController = PodiumWinController();
-        m->_loseRuntimeAnimatorController = PodiumLoseController();
-        m->_playerNameTMPPrefab = NameLabelPrefab();
+        const PodiumView podium = MakePodiumPicture(root, stage);
+        m->_podium = podium.root;
+        m->_podiumCamera = podium.camera;
+        m->_placesSpawners = podium.places;
+        m->_winRuntimeAnimatorController = podium.win;
+        m->_loseRuntimeAnimatorController = podium.lose;
+        m->_playerNameTMPPrefab = podium.nameLabel;
 
         // Title ribbon, top left: the coin bar takes the top right.
         Image* ribbon = uistyle::MakePanel("Ribbon", root, uistyle::ORANGE, {0, 1}, {340, -88}, {580, 124}, 10.0f);
@@ -203,22 +199,7 @@ MenuTemplate EndGameMenuPrefab(const PodiumStage& stage) {
         }
         m->_endGameScores = column;
 
-        Image* reward = uistyle::MakePanel("Reward", root, uistyle::PILL, {1, 0.5f}, {-200, -10}, {300, 340}, 0.0f);
-        reward->raycastTarget = false;
-        Text* rewardLabel = uistyle::MakeLabel("RewardLabel", reward->transform(), "strReward", uistyle::SMALL_SIZE + 6);
-        rewardLabel->rectTransform()->SetAnchors({0, 1}, {1, 1});
-        rewardLabel->rectTransform()->setSizeDelta({0, 70});
-        rewardLabel->rectTransform()->setAnchoredPosition({0, -40});
-        uistyle::MakeResourceIcon("CoinIcon", reward->transform(), "coin", {0.5f, 0.5f}, {0, 10}, {150, 150});
-        Text* coins = UIFactory::CreateText("CoinsText", reward->transform(), "0", 88, uistyle::COIN, TextAnchor::MiddleCenter,
-                                            FontStyle::Bold);
-        coins->rectTransform()->SetAnchors({0, 0}, {1, 0});
-        coins->rectTransform()->setPivot({0.5f, 0});
-        coins->rectTransform()->setSizeDelta({0, 110});
-        coins->rectTransform()->setAnchoredPosition({0, 14});
-        coins->setHorizontalOverflow(HorizontalWrapMode::Overflow);
-        coins->raycastTarget = false;
-        m->_coinsText = coins;
+        m->_coinsText = MakeCoinCard("Reward", root, {1, 0.5f}, {-200, -10}, {300, 340});
 
         // Buttons: replay, collect, collect x3 (the video).
         m->_replayBtn = uistyle::MakeButton("ReplayBtn", root, "strReplay", uistyle::PURPLE, {0.5f, 0}, {-470, 108},

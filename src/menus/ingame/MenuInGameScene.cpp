@@ -7,7 +7,9 @@
 #include "menus/core/MenusController.h"
 #include "menus/ingame/InGameMenus.h"
 #include "menus/ingame/MatchMenusLink.h"
+#include "menus/champion/ChampionLayout.h"
 #include "menus/rate/RateLayout.h"
+#include "menus/standings/StandingsLayout.h"
 #include "shared/scenes/SceneKit.h"
 
 namespace ingame {
@@ -20,7 +22,13 @@ void AddMainSceneMenus(MenusData& data) {
 std::shared_ptr<MenusData> MenuInGameCatalogue(const PodiumStage& stage) {
     auto data = std::make_shared<MenusData>();
     data->StartMenu = GameMenuPrefab();
-    data->MenusPrefabs = {data->StartMenu, PauseMenuPrefab(), EndGameMenuPrefab(stage), ratelayout::RateGameMenuPrefab()};
+    data->MenusPrefabs = {data->StartMenu,
+                          PauseMenuPrefab(),
+                          EndGameMenuPrefab(stage),
+                          ratelayout::RateGameMenuPrefab(),
+                          standings::StandingsMenuPrefab(),
+                          champion::ChampionMenuPrefab(stage),
+                          coremenus::PopupYesNoPrefab()};
     data->LinkMenusPrefabs = {coremenus::CoinsMenuPrefab()};
     return data;
 }

@@ -3,6 +3,7 @@
 #include "framework/analytics/TrackersController.h"
 #include "framework/services/ads/ServiceAds.h"
 #include "menus/ingame/GameMenu.h"
+#include "menus/standings/LeaveTournament.h"
 #include "party/MatchStart.h"
 #include "party/BaseMiniGame.h"
 #include "party/MatchServices.h"
@@ -33,8 +34,11 @@ void PauseMenu::ClickReplay() {
 }
 
 void PauseMenu::ClickMenu() {
-    if (MatchServices::LoadScene) MatchServices::LoadScene(MAIN_SCENE_NAME);
-    else Log::E("PauseMenu.ClickMenu", "no scene loader");
-    if (BaseMiniGame* game = BaseMiniGame::Instance()) game->Unpause();
-    TrackersController::LeaveMiniGame();
+    // Stays paused while the players decide.
+    LeaveAskingAboutTournament([] {
+        if (MatchServices::LoadScene) MatchServices::LoadScene(MAIN_SCENE_NAME);
+        else Log::E("PauseMenu.ClickMenu", "no scene loader");
+        if (BaseMiniGame* game = BaseMiniGame::Instance()) game->Unpause();
+        TrackersController::LeaveMiniGame();
+    });
 }

@@ -13,6 +13,7 @@
 #include "menus/settings/SettingsMenu.h"
 #include "menus/shop/ShopMenu.h"
 #include "menus/ingame/XpMenu.h"
+#include "party/tournament/TournamentController.h"
 
 using org::quorvel::framework::services::ServiceAds;
 
@@ -30,7 +31,12 @@ void MainMenu::Start() {
     });
 }
 
-void MainMenu::ShowStart() { ServiceAds::Instance().ShowBannerIfNeeded(); }
+void MainMenu::ShowStart() {
+    // Back at the menu, whatever the way (a match that could not start included), no tournament
+    // goes on.
+    TournamentController::Instance().Leave();
+    ServiceAds::Instance().ShowBannerIfNeeded();
+}
 
 void MainMenu::InitLinkMenus() {
     AddedLinkMenu<CoinsMenu>();

@@ -1,10 +1,29 @@
 #pragma once
-// Tournament mode of the mini-game list: whether it is on and which games were picked, in order.
+// Tournament mode of the mini-game list: whether it is on and which games were picked, in order;
+// and the tournament being played: the picks in that order, with the same seats, scored game by
+// game. The picks and the running tournament are apart, so the list can switch the mode off
+// while a tournament plays. Nothing of it is saved: a restart starts without one.
 #include <string>
 #include <vector>
 
 #include "engine/core/Callback.h"
 #include "framework/core/Singleton.h"
+#include "party/tournament/TournamentStandings.h"
+
+struct MatchResult;
+
+// A tournament being played.
+struct TournamentRun {
+    std::vector<std::string> games;  // mini-game names, in playing order
+    int seats = 0;
+    int played = 0;  // games with a result
+    TournamentStandings standings;
+    std::vector<std::string> champions;  // seats ranked first once every game is played
+
+    bool IsFinished() const { return played >= static_cast<int>(games.size()); }
+    // The game being played or coming next; empty once finished.
+    std::string CurrentGame() const { return IsFinished() ? std::string() : games[played]; }
+};
 
 class TournamentController : public org::quorvel::framework::LazySingleton<TournamentController> {
 public:
@@ -18,11 +37,28 @@ public:
     const std::vector<std::string>& Games() const { return _miniGames; }
     // Position of a game in the picks from 0, or -1.
     int IndexOf(const std::string& name) const;
-    // Playing the picks is not part of the game yet.
-    void StartTournament() {}
+
+    // Plays the picks with the saved player count; false (logged) when nothing can be played.
+    bool StartTournament();
+    // Plays these games in order with this many seats (2..4), starting the first; games missing from
+    // the catalogue or without a scene are logged and left out. A running tournament is replaced.
+    bool StartTournament(const std::vector<std::string>& games, int seats);
+    // Starts the current game (the next one after a result); false when none is left.
+    bool PlayNext();
+    // A finished match: scored when it is the tournament's current game, ignored otherwise.
+    void MatchEnded(const MatchResult& result);
+    // Drops the tournament (leaving it, or back at the main menu); its standings are gone.
+    void Leave();
+
+    // The tournament being played, or null.
+    const TournamentRun* Run() const { return _run.games.empty() ? nullptr : &_run; }
+    bool IsRunning() const { return Run() != nullptr; }
 
     engine::Event<bool> OnEnabledTournament;
     engine::Event<const std::vector<std::string>&> OnRefreshMiniGames;
+    // After each game's result is scored, and once more after the last as OnFinished.
+    engine::Event<const TournamentRun&> OnGameScored;
+    engine::Event<const TournamentRun&> OnFinished;
 
 private:
     friend class org::quorvel::framework::LazySingleton<TournamentController>;
@@ -30,4 +66,5 @@ private:
 
     bool _isEnabled = false;
     std::vector<std::string> _miniGames;
+    TournamentRun _run;
 };

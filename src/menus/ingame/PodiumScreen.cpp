@@ -1,0 +1,51 @@
+#include "menus/ingame/PodiumScreen.h"
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "menus/core/MenuStyle.h"
+#include "menus/ingame/ScreenPicture.h"
+#include "menus/resources/ResourceIconView.h"
+
+using namespace engine::ui;
+
+namespace ingame {
+
+PodiumView MakePodiumPicture(engine::Transform* parent, const PodiumStage& stage) {
+    RectTransform* pictureRt = uistyle::MakeStretched("Podium", parent);
+    auto* picture = pictureRt->gameObject()->AddComponent<RawImage>();
+    picture->raycastTarget = true;
+    auto* screen = pictureRt->gameObject()->AddComponent<ScreenPicture>();
+    screen->_camera = stage.camera;
+    screen->_image = picture;
+    PodiumView view;
+    view.root = stage.root.get();
+    view.camera = stage.camera.get();
+    for (const auto& place : stage.places) view.places.push_back(place.get());
+    view.win = PodiumWinController();
+    view.lose = PodiumLoseController();
+    view.nameLabel = NameLabelPrefab();
+    return view;
+}
+
+Text* MakeCoinCard(const std::string& name, engine::Transform* parent, engine::Vector2 anchor, engine::Vector2 position,
+                   engine::Vector2 size) {
+    Image* card = uistyle::MakePanel(name, parent, uistyle::PILL, anchor, position, size, 0.0f);
+    card->raycastTarget = false;
+    Text* label = uistyle::MakeLabel(name + "Label", card->transform(), "strReward", uistyle::SMALL_SIZE + 6);
+    label->rectTransform()->SetAnchors({0, 1}, {1, 1});
+    label->rectTransform()->setSizeDelta({0, 70});
+    label->rectTransform()->setAnchoredPosition({0, -40});
+    uistyle::MakeResourceIcon("CoinIcon", card->transform(), "coin", {0.5f, 0.5f}, {0, 10}, {150, 150});
+    Text* coins = UIFactory::CreateText("CoinsText", card->transform(), "0", 88, uistyle::COIN, TextAnchor::MiddleCenter,
+                                        FontStyle::Bold);
+    coins->rectTransform()->SetAnchors({0, 0}, {1, 0});
+    coins->rectTransform()->setPivot({0.5f, 0});
+    coins->rectTransform()->setSizeDelta({0, 110});
+    coins->rectTransform()->setAnchoredPosition({0, 14});
+    coins->setHorizontalOverflow(HorizontalWrapMode::Overflow);
+    coins->raycastTarget = false;
+    return coins;
+}
+
+}  // namespace ingame
