@@ -8,14 +8,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <utility>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameCommands.h"
 #include "app/Platform.h"
 #include "engine/Engine.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderServer.h"
+#include "engine/ui/Canvas.h"
 #include "party/BaseMiniGame.h"
 
 using namespace engine;
@@ -70,6 +73,20 @@ void Report(benchmark::State& state, RenderServer* rs) {
     state.counters["cameras"] = rs->stats().cameras;
 }
 
+// What the frame is drawn with: 0 everything, 1 without shadows, 2 without the UI, 3 neither.
+void Leave(int without, std::vector<std::pair<Light*, LightShadows>>& unlit, std::vector<GameObject*>& hidden) {
+    if (without & 1)
+        for (Light* l : Light::all())
+            if (l->shadows != LightShadows::None) {
+                unlit.emplace_back(l, l->shadows);
+                l->shadows = LightShadows::None;
+            }
+    if (without & 2)
+        for (ui::Canvas* c : ui::Canvas::RootCanvases())
+            if (c->gameObject()->activeSelf()) hidden.push_back(c->gameObject());
+    for (GameObject* go : hidden) go->SetActive(false);
+}
+
 void BM_MatchRender(benchmark::State& state) {
     if (!TheMatch().ok) {
         state.SkipWithError("no GL context, or the match did not start");
@@ -77,6 +94,9 @@ void BM_MatchRender(benchmark::State& state) {
     }
     RenderServer* rs = RenderServer::Get();
     rs->setMsaaSamples(static_cast<int>(state.range(0)));
+    std::vector<std::pair<Light*, LightShadows>> unlit;
+    std::vector<GameObject*> hidden;
+    Leave(static_cast<int>(state.range(1)), unlit, hidden);
     rs->RenderFrame();
     glFinish();
     for (auto _ : state) {
@@ -84,11 +104,19 @@ void BM_MatchRender(benchmark::State& state) {
         glFinish();  // llvmpipe works on its own threads; count the finished frame
     }
     // CP_BENCH_PNG=file.png keeps the measured frame, to look at what was timed.
-    if (const char* png = std::getenv("CP_BENCH_PNG"); png && state.range(0) == 4) rs->CaptureScreen().SavePNG(png);
+    if (const char* png = std::getenv("CP_BENCH_PNG"); png && state.range(0) == 4 && state.range(1) == 0)
+        rs->CaptureScreen().SavePNG(png);
     Report(state, rs);
+    for (auto& [l, shadows] : unlit) l->shadows = shadows;
+    for (GameObject* go : hidden) go->SetActive(true);
 }
-BENCHMARK(BM_MatchRender)->Arg(1)->Arg(4)->ArgName("msaa")->Unit(benchmark::kMillisecond)->Repetitions(5)
-    ->ReportAggregatesOnly(true)->UseRealTime();
+// The CPU column is the whole process's: the software renderer's threads' work per frame, which
+// a busy machine does not inflate the way it does the wall time.
+BENCHMARK(BM_MatchRender)->ArgsProduct({{1, 4}, {0}})->ArgNames({"msaa", "without"})->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->MeasureProcessCPUTime();
+// Where the time goes: the same frame without shadows, without the UI, without either.
+BENCHMARK(BM_MatchRender)->ArgsProduct({{4}, {1, 2, 3}})->ArgNames({"msaa", "without"})->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_MatchFrame(benchmark::State& state) {
     Match& m = TheMatch();
@@ -105,6 +133,7 @@ void BM_MatchFrame(benchmark::State& state) {
     }
     Report(state, rs);
 }
-BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace
