@@ -181,9 +181,11 @@ bool Platform::Start(const Options& options) {
     if (options.width > 0) engine::Screen::SetResolution(options.width, options.height);
     else if (windowed_) engine::Screen::SetResolution(window.width, window.height);
     const bool drawHeadless = (script_ && script_->takesScreenshots()) || options.markFirstFrame;
-    engine::RenderServer::Install(!options.headless ? engine::WindowMode::Windowed
-                                  : drawHeadless    ? engine::WindowMode::Headless
-                                                    : engine::WindowMode::Null);
+    engine::RenderServer* renderer = engine::RenderServer::Install(!options.headless ? engine::WindowMode::Windowed
+                                                                   : drawHeadless    ? engine::WindowMode::Headless
+                                                                                     : engine::WindowMode::Null);
+    // A script's screenshots need only the frames they show: the script asks for those.
+    renderer->setDrawOnRequest(options.headless && script_ && !options.markFirstFrame);
     // A player's window or a screenshot needs pixels: without GL, say so and stop rather than run
     // on with nothing on screen.
     if ((windowed_ || drawHeadless) && !engine::Window::hasGL()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,49 @@ TEST_F(EngineTest, FindByClassInChildrenAndParents) {
     EXPECT_EQ(root->transform()->Find("mid/leaf"), leaf->transform());
     EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
     EXPECT_EQ(FindObjectOfType<Recorder>(true), r);
+}
+
+TEST_F(EngineTest, StartWaitsUntilEnabledAndComesOnce) {
+    struct Case { const char* what; void (*off)(Recorder*); void (*on)(Recorder*); };
+    const Case cases[] = {
+        {"component disabled", [](Recorder* r) { r->setEnabled(false); }, [](Recorder* r) { r->setEnabled(true); }},
+        {"object deactivated", [](Recorder* r) { r->gameObject()->SetActive(false); },
+         [](Recorder* r) { r->gameObject()->SetActive(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Get().Reset();
+        auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+        c.off(r);
+        Engine::Get().RunFrames(2);
+        journal.clear();
+        c.on(r);
+        Engine::Get().RunFrames(2);
+        EXPECT_EQ(journal, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate", "r.Update",
+                                                     "r.LateUpdate"}));
+    }
+}
+
+// Components with nothing for a phase are passed over; the ones that have something keep being
+// called, also after the dispatch list closes the holes of many destroyed components.
+TEST_F(EngineTest, EmptyPhasesArePassedOverAndTheRestStillRun) {
+    struct LateOnly : Component {
+        int late = 0;
+        void LateUpdate() override { ++late; }
+    };
+    std::vector<GameObject*> doomed;
+    for (int i = 0; i < 100; ++i) doomed.push_back(GameObject::Create("x"));
+    for (GameObject* go : doomed) go->AddComponent<LateOnly>();
+    auto* late = GameObject::Create("late")->AddComponent<LateOnly>();
+    GameObject::Create("r")->AddComponent<Recorder>();
+    Engine::Get().Frame(1.0f / 60);
+    for (GameObject* go : doomed) Object::Destroy(go);
+    Engine::Get().Frame(1.0f / 60);
+    journal.clear();
+    Engine::Get().RunFrames(3);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.Update"), 3);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.LateUpdate"), 3);
+    EXPECT_EQ(late->late, 5);
 }
 
 TEST_F(EngineTest, ExceptionInUpdateIsReportedAndOthersStillRun) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
@@ -169,6 +170,43 @@ TEST_F(GLTest, TexturesAndSpritesComeFromImageFiles) {
     EXPECT_EQ(Texture2D::Load(dir + "render_test_missing.png"), nullptr);
     for (const char* n : {"render_test_stripes.png", "render_test_green.jpg", "render_test_damaged.png"})
         std::remove((dir + n).c_str());
+}
+
+// Opaque pieces are drawn nearest first, and materials that clip by alpha get the shader that may
+// discard: the picture must not depend on either, whichever order the pieces were made in.
+TEST_F(GLTest, NearerPiecesHideFartherOnesAndClippedMaterialsCutOut) {
+    Screen::SetResolution(100, 100);
+    ImageData halves(2, 1);
+    halves.SetPixel(0, 0, Color32(255, 255, 255, 0));
+    halves.SetPixel(1, 0, Color32(255, 255, 255, 255));
+    TextureOptions point;
+    point.filter = FilterMode::Point;
+    auto cutTexture = Texture2D::FromImage(halves, point);
+    for (const char* shader : {"Unlit/Color", "Toon"}) {
+        for (bool nearFirst : {true, false}) {
+            SCOPED_TRACE(std::string(shader) + (nearFirst ? ", near made first" : ", far made first"));
+            Engine::Get().Reset();
+            Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0}, Color::black());
+            cam->orthographic = true;
+            cam->orthographicSize = 1.0f;
+            GameObject::Create("Sun")->AddComponent<Light>()->shadows = LightShadows::None;
+            auto nearQuad = [&] { return FlatQuad(Color::green(), {0, 0, 3}, {2, 2, 1}, shader); };
+            auto farQuad = [&] { return FlatQuad(Color::red(), {0, 0, 6}, {2, 2, 1}, shader); };
+            GameObject* front = nearFirst ? nearQuad() : nullptr;
+            farQuad();
+            if (!front) front = nearQuad();
+            // Half the near quad is clear below the clip alpha: the far one shows through there only.
+            auto mat = front->GetComponent<MeshRenderer>()->sharedMaterial();
+            mat->setMainTexture(cutTexture);
+            mat->SetFloat("_Clipped", 0.5f);
+            RenderServer::Get()->RenderFrame();
+            ImageData shot = RenderServer::Get()->CaptureScreen();
+            Color32 a = shot.GetPixel(25, 50), b = shot.GetPixel(75, 50);
+            if (a.g > a.r) std::swap(a, b);
+            EXPECT_GT(a.r, 2 * a.g) << "cut out: the far quad shows " << Str(a);
+            EXPECT_GT(b.g, 2 * b.r) << "the near quad hides the far one " << Str(b);
+        }
+    }
 }
 
 TEST_F(GLTest, CullingMaskDepthOrderAndViewportRect) {

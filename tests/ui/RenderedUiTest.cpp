@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "UiFixture.h"
 #include "engine/automation/ScriptRunner.h"
@@ -409,6 +410,79 @@ TEST_F(ScriptRunnerTest, TapsAButtonAndTakesAScreenshot) {
     EXPECT_EQ(img.width, Screen::width());
     EXPECT_FALSE(fs::exists(shot.string() + ".part"));
     EXPECT_TRUE(Application::quitRequested());
+}
+
+// A renderer that draws only on request must show each shot the frame drawing every frame shows.
+// A corner square changes colour every frame, so a shot of any other frame reads differently.
+TEST_F(ScriptRunnerTest, DrawingOnRequestShowsTheSameFrames) {
+    if (!Window::hasGL()) GTEST_SKIP() << "no GL";
+    struct Blink : Component {
+        Image* image = nullptr;
+        int updates = 0;
+        void Update() override {
+            ++updates;
+            image->setColor(Color((updates % 8) / 8.0f, (updates / 8 % 8) / 8.0f, 0.5f, 1));
+        }
+    };
+    RectTransform* corner = UIFactory::CreateRect("Corner", root(), {0, 0}, {150, 150}, {200, 200});
+    auto* blink = canvasGo->AddComponent<Blink>();
+    blink->image = UIFactory::CreateImage("Square", corner, palette::White);
+    blink->image->rectTransform()->StretchToParent();
+    RenderServer* rs = RenderServer::Get();
+    struct Case { const char* what; const char* steps; };
+    const Case cases[] = {
+        {"after frames", "frames 5\nshot\n"},
+        {"after a wait", "wait 0.25\nshot\n"},
+        {"after a tap", "frames 3\ntap Panel/Play\nshot\n"},
+        {"after a line logged in the frame", "frames 2\ntap Panel/Play\nwait-log 1 Play pressed\nexpect-log Play\nshot\n"},
+        {"two shots in a row", "frames 4\nshot\nshot\nwait 0.1\nshot\n"},
+    };
+    // Every "shot" gets a file of its own; returns the square's colour in each.
+    auto run = [&](const Case& c, bool onRequest, long long& drawn) {
+        std::string text;
+        std::vector<fs::path> shots;
+        std::stringstream in(c.steps);
+        for (std::string line; std::getline(in, line);) {
+            if (line != "shot") { text += line + "\n"; continue; }
+            shots.push_back(OutDir() / ("on_request_" + std::to_string(shots.size()) + ".png"));
+            text += "screenshot " + shots.back().string() + "\n";
+        }
+        rs->setDrawOnRequest(onRequest);
+        blink->updates = 0;
+        const long long before = rs->stats().frames;
+        ScriptRunner runner;
+        EXPECT_TRUE(runner.LoadText(text));
+        Run(runner);
+        rs->setDrawOnRequest(false);
+        drawn = rs->stats().frames - before;
+        EXPECT_EQ(runner.exitCode(), 0) << runner.failure();
+        std::vector<Color32> seen;
+        for (const fs::path& p : shots) {
+            ImageData img;
+            EXPECT_TRUE(ImageData::LoadFile(p.string(), img));
+            seen.push_back(img.empty() ? Color32() : img.GetPixel(150, img.height - 150));
+        }
+        return seen;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        long long drawnAlways = 0, drawnOnRequest = 0;
+        const std::vector<Color32> always = run(c, false, drawnAlways);
+        const std::vector<Color32> onRequest = run(c, true, drawnOnRequest);
+        ASSERT_EQ(always.size(), onRequest.size());
+        for (std::size_t i = 0; i < always.size(); ++i) {
+            EXPECT_EQ(always[i].r, onRequest[i].r) << "shot " << i;
+            EXPECT_EQ(always[i].g, onRequest[i].g) << "shot " << i;
+        }
+        EXPECT_LE(drawnOnRequest, 2 * static_cast<long long>(always.size()));
+        EXPECT_GT(drawnAlways, drawnOnRequest);
+    }
+    // A shot nothing foresaw (here the very first line) waits for a frame drawn for it.
+    long long drawn = 0;
+    const std::vector<Color32> first = run({"first line", "shot\n"}, true, drawn);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_NEAR(first[0].r, 32, 2);  // the first frame's colour: one update
+    EXPECT_EQ(drawn, 1);
 }
 
 TEST_F(ScriptRunnerTest, PointerCommandsUseScreenPixels) {

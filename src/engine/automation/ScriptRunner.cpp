@@ -74,9 +74,40 @@ ui::RectTransform* FindTarget(const std::string& path) {
 }  // namespace
 
 ScriptRunner::ScriptRunner() : logs_(std::make_unique<LogTap>()) {
-    LogTap* tap = logs_.get();
-    tap->listener = [tap](std::string_view text, std::string_view, LogKind) { tap->lines.emplace_back(text); };
-    Application::logMessageReceived.Add(tap->listener);
+    logs_->listener = [this](std::string_view text, std::string_view, LogKind) { OnLogLine(text); };
+    Application::logMessageReceived.Add(logs_->listener);
+}
+
+void ScriptRunner::OnLogLine(std::string_view text) {
+    logs_->lines.emplace_back(text);
+    // The wait ends at the next frame start: the frame being made now is the one a shot shows.
+    if (waiting_ && next_ < commands_.size() && commands_[next_].op == "wait-log" && !waitText_.empty() &&
+        text.find(waitText_) != std::string_view::npos && ShotFollows(next_ + 1))
+        if (RenderServer* rs = RenderServer::Get()) rs->RequestFrame();
+}
+
+bool ScriptRunner::ShotFollows(std::size_t i) const {
+    for (; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
+        if (c.op == "screenshot") return true;
+        if (c.op == "expect-log" || c.op == "down" || c.op == "move" || c.op == "up" || c.op == "type") continue;
+        float s = 0;
+        if ((c.op == "wait" || c.op == "frames") && ParseFloat(c.args[0], s) && s <= 0.0f) continue;
+        return false;  // lets at least one frame pass
+    }
+    return false;
+}
+
+void ScriptRunner::PlanDraw() {
+    RenderServer* rs = RenderServer::Get();
+    if (!rs || !rs->drawOnRequest() || finished_ || next_ >= commands_.size()) return;
+    const Command& c = commands_[next_];
+    bool soon = false;
+    if (!waiting_) soon = ShotFollows(next_);  // stopped for a release frame
+    else if (c.op == "frames") soon = framesLeft_ <= 1 && ShotFollows(next_ + 1);
+    // Half a frame to spare: drawing one frame too many costs little, one too few moves the shot.
+    else if (c.op == "wait") soon = waitLeft_ - 1.5f * Time::unscaledDeltaTime() <= 1e-6f && ShotFollows(next_ + 1);
+    if (soon) rs->RequestFrame();
 }
 
 ScriptRunner::~ScriptRunner() {
@@ -182,11 +213,17 @@ void ScriptRunner::Step() {
     pendingKeyUps_.clear();
     if (finished_) return;
     while (next_ < commands_.size() && !finished_) {
-        if (!Execute(commands_[next_])) return;
+        if (!Execute(commands_[next_])) {
+            PlanDraw();
+            return;
+        }
         ++next_;
         waiting_ = false;
         // A press needs its release frame before the next command acts.
-        if (!pendingUps_.empty() || !pendingKeyUps_.empty()) return;
+        if (!pendingUps_.empty() || !pendingKeyUps_.empty()) {
+            PlanDraw();
+            return;
+        }
     }
     if (!finished_ && next_ >= commands_.size()) {
         Debug::Log("ScriptRunner: " + name_ + " done");
@@ -257,6 +294,12 @@ bool ScriptRunner::Execute(const Command& c) {
     if (op == "screenshot") {
         RenderServer* rs = RenderServer::Get();
         if (!rs) { Fail(c, "no render server to capture"); return false; }
+        if (!waiting_ && !rs->lastFrameDrawn()) {
+            // Not foreseen: draw this frame and take it at the next.
+            waiting_ = true;
+            rs->RequestFrame();
+            return false;
+        }
         ImageData img = rs->CaptureScreen();
         // Shots often go to a folder of their own ("shots/menu.png"): make it.
         std::error_code ec;
@@ -280,6 +323,7 @@ bool ScriptRunner::Execute(const Command& c) {
             waiting_ = true;
             waitLeft_ = s;
             logFrom_ = logs_->lines.size();
+            waitText_ = wanted;
         } else {
             waitLeft_ -= Time::unscaledDeltaTime();
         }

@@ -10,7 +10,9 @@
 //   up ID
 //   key NAME            press and release a key ("Escape", "Return", "A", "F11")
 //   type TEXT           types the rest of the line into the focused text field (tap it first)
-//   screenshot FILE.png the last presented frame, as PNG
+//   screenshot FILE.png the last presented frame, as PNG (a renderer that draws only on request
+//                       is asked for the frame before the shot; when that cannot be foreseen, as
+//                       after some wait-log lines, the shot takes one more frame)
 //   expect-log TEXT     fails unless a platform log line so far contains TEXT
 //   wait-log S TEXT     waits until a log line written from now on contains TEXT; fails after S
 //                       seconds of real time
@@ -61,6 +63,11 @@ private:
         int line = 0;
     };
     bool Execute(const Command& c);  // false: keep waiting on this command
+    // True when the commands from index i on reach a screenshot without letting a frame pass.
+    bool ShotFollows(std::size_t i) const;
+    // Asks an on-request renderer to draw this frame when the next one may take a screenshot.
+    void PlanDraw();
+    void OnLogLine(std::string_view text);
     void Fail(const Command& c, const std::string& message);
     void Finish(int code);
 
@@ -76,6 +83,7 @@ private:
     float waitLeft_ = 0.0f;
     int framesLeft_ = 0;
     std::size_t logFrom_ = 0;  // wait-log looks at lines from here on
+    std::string waitText_;     // what the current wait-log looks for
     std::vector<int> pendingUps_;
     std::vector<int> pendingKeyUps_;
     struct LogTap;

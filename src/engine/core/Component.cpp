@@ -7,6 +7,10 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::Update() { Engine::Get().SkipPhase(this, Engine::kUpdatePhase); }
+void Component::FixedUpdate() { Engine::Get().SkipPhase(this, Engine::kFixedPhase); }
+void Component::LateUpdate() { Engine::Get().SkipPhase(this, Engine::kLatePhase); }
+
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::name() const {

@@ -57,13 +57,15 @@ public:
     bool IsInvoking() const;
     bool IsInvoking(const std::string& name) const;
 
-    // Phases; all optional.
+    // Phases; all optional. A component whose Update, FixedUpdate or LateUpdate is still the empty
+    // one here is not called for that phase again (so an override that calls its base needs a base
+    // class that has one of its own).
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -90,6 +92,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool queuedToStart_ = false;   // waits in the engine's list for its Start
     int liveIndex_ = -1;           // slot in the engine's dispatch list
     std::unordered_map<std::string, std::function<void()>> operations_;
 };

@@ -25,9 +25,12 @@ void Engine::Guard(const char* where, const std::function<void()>& fn) {
 }
 
 template <class F>
-void Engine::ForEachLive(F&& f) {
+void Engine::ForEachLive(F&& f, std::uint8_t phase) {
     const std::size_t n = live_.size();  // components woken during the pass wait for the next one
     for (std::size_t i = 0; i < n; ++i) {
+        // The flags sit side by side: most components have nothing for a phase and are passed over
+        // without touching their memory.
+        if (liveSkips_[i] & phase) continue;
         Component* c = live_[i];
         if (!c || !c->enabled_ || c->destroyRequested_ || !c->gameObject_->activeInHierarchy_) continue;
         try {
@@ -72,18 +75,27 @@ void Engine::ForgetObject(GameObject* go) {
     // owned is deleted here
 }
 
+void Engine::SkipPhase(const Component* c, Phase phase) {
+    const int i = c->liveIndex_;
+    if (i >= 0 && i < static_cast<int>(live_.size()) && live_[i] == c) liveSkips_[i] |= phase;
+}
+
 void Engine::ComponentActivated(Component* c) {
     if (!c->awoken_) {
         c->awoken_ = true;
         c->liveIndex_ = static_cast<int>(live_.size());
         live_.push_back(c);
+        liveSkips_.push_back(0);
         Guard(c->name().c_str(), [c] { c->Awake(); });
         if (c->destroyRequested_ || !c->gameObject_->activeInHierarchy_) return;
     }
     if (c->enabled_ && !c->onEnableCalled_) {
         c->onEnableCalled_ = true;
         Guard(c->name().c_str(), [c] { c->OnEnable(); });
-        if (!c->started_ && std::find(toStart_.begin(), toStart_.end(), c) == toStart_.end()) toStart_.push_back(c);
+        if (!c->started_ && !c->queuedToStart_) {
+            c->queuedToStart_ = true;
+            toStart_.push_back(c);
+        }
     }
 }
 
@@ -99,10 +111,12 @@ void Engine::ComponentDestroyed(Component* c) {
     CancelInvokes(c, nullptr);
     if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size()) && live_[c->liveIndex_] == c) {
         live_[c->liveIndex_] = nullptr;
+        liveSkips_[c->liveIndex_] = kAllPhases;
         ++liveHoles_;
     }
     c->liveIndex_ = -1;
-    toStart_.erase(std::remove(toStart_.begin(), toStart_.end(), c), toStart_.end());
+    if (c->queuedToStart_) toStart_.erase(std::remove(toStart_.begin(), toStart_.end(), c), toStart_.end());
+    c->queuedToStart_ = false;
 }
 
 void Engine::RequestDestroy(Object* obj, float delay) {
@@ -144,8 +158,16 @@ void Engine::FlushDestroyed() {
             if (life->object) life->object->DestroyNow();
     }
     if (liveHoles_ > 64 && liveHoles_ * 2 > static_cast<int>(live_.size())) {
-        live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
-        for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = static_cast<int>(i);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < live_.size(); ++i) {
+            if (!live_[i]) continue;
+            live_[kept] = live_[i];
+            liveSkips_[kept] = liveSkips_[i];
+            live_[kept]->liveIndex_ = static_cast<int>(kept);
+            ++kept;
+        }
+        live_.resize(kept);
+        liveSkips_.resize(kept);
         liveHoles_ = 0;
     }
 }
@@ -218,11 +240,10 @@ void Engine::RunStarts() {
     std::vector<Component*> batch;
     batch.swap(toStart_);
     for (Component* c : batch) {
+        c->queuedToStart_ = false;
         if (c->started_ || c->destroyRequested_) continue;
-        if (!c->enabled_ || !c->gameObject_->activeInHierarchy_) {
-            toStart_.push_back(c);  // starts when it is next enabled
-            continue;
-        }
+        // Disabled since it was queued: enabling it again queues it anew.
+        if (!c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
         c->started_ = true;
         Guard(c->name().c_str(), [c] { c->Start(); });
     }
@@ -237,7 +258,7 @@ void Engine::RunFixedSteps() {
         ++fixedSteps_;
         Time::fixedTime_ += step;
         RunStarts();
-        ForEachLive([](Component* c) { c->FixedUpdate(); });
+        ForEachLive([](Component* c) { c->FixedUpdate(); }, kFixedPhase);
         for (EngineServer* s : servers_) Guard("server fixed step", [s, step] { s->OnFixedStep(step); });
         routines_.Step(RoutinePhase::Fixed);
         Time::inFixed_ = false;
@@ -267,11 +288,11 @@ void Engine::Frame(float dt) {
     RunFixedSteps();
     for (EngineServer* s : servers_) Guard("server after fixed steps", [s] { s->OnAfterFixedSteps(); });
     RunStarts();
-    ForEachLive([](Component* c) { c->Update(); });
+    ForEachLive([](Component* c) { c->Update(); }, kUpdatePhase);
     routines_.Step(RoutinePhase::AfterUpdate);
     StepInvokes();
     for (EngineServer* s : servers_) Guard("server after update", [s] { s->OnAfterUpdate(); });
-    ForEachLive([](Component* c) { c->LateUpdate(); });
+    ForEachLive([](Component* c) { c->LateUpdate(); }, kLatePhase);
     for (EngineServer* s : servers_) Guard("server render", [s] { s->OnRender(); });
     routines_.Step(RoutinePhase::EndOfFrame);
     for (EngineServer* s : servers_) Guard("server frame end", [s] { s->OnFrameEnd(); });
@@ -310,6 +331,7 @@ void Engine::Reset() {
     destroyQueue_.clear();
     delayedDestroys_.clear();
     live_.clear();
+    liveSkips_.clear();
     toStart_.clear();
     constructed_.clear();
     liveHoles_ = 0;

@@ -2,6 +2,7 @@
 // The frame loop. One Frame() runs, in order: queued scene loads, servers' frame start, the fixed
 // steps (FixedUpdate, physics, WaitForFixedUpdate), Start of new components, Update, routines and
 // named calls, LateUpdate, rendering, WaitForEndOfFrame, then deferred destruction.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +64,9 @@ public:
     void ComponentActivated(Component* c);
     void ComponentDeactivated(Component* c);
     void ComponentDestroyed(Component* c);
+    // A phase the component has nothing for (its empty base method ran): the passes skip it from now.
+    enum Phase : std::uint8_t { kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4, kAllPhases = 7 };
+    void SkipPhase(const Component* c, Phase phase);
     void ScheduleInvoke(Component* owner, const std::string& name, float delay, float rate, std::function<void()> op);
     void CancelInvokes(const Component* owner, const std::string* name);
     bool HasInvoke(const Component* owner, const std::string* name) const;
@@ -81,7 +85,8 @@ private:
     void RunFixedSteps();
     void StepInvokes();
     void FlushDestroyed();
-    template <class F> void ForEachLive(F&& f);
+    // Calls f on every awake, enabled and active component in wake order, except those that skip phase.
+    template <class F> void ForEachLive(F&& f, std::uint8_t phase = 0);
 
     struct Invocation {
         Component* owner;
@@ -100,6 +105,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> live_;       // awake components in wake order; holes are null
+    std::vector<std::uint8_t> liveSkips_;  // beside live_: the phases each has nothing for
     std::vector<Component*> toStart_;
     std::vector<Object*> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;

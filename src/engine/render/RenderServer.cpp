@@ -577,7 +577,14 @@ void RenderServer::RemoveOverlayPass(int handle) {
 
 void RenderServer::setMsaaSamples(int samples) { msaaSamples_ = std::clamp(samples, 1, 8); }
 
-void RenderServer::OnRender() { RenderFrame(); }
+void RenderServer::OnRender() {
+    ++renders_;
+    if (drawOnRequest_ && !frameRequested_.exchange(false)) return;
+    RenderFrame();
+    drawnAt_ = renders_;
+}
+
+bool RenderServer::lastFrameDrawn() const { return !drawOnRequest_ || !gl::Available() || drawnAt_ == renders_; }
 
 void RenderServer::RenderFrame() {
     ++stats_.frames;

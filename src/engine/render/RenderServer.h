@@ -8,6 +8,7 @@
 //   RenderServer::Shutdown()                      // frees GL objects and closes the window
 // The frame is drawn into an internal target of Screen's size, copied to the window when
 // windowed; CaptureScreen reads that target. Null mode draws nothing and skips overlay passes.
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -46,6 +47,14 @@ public:
 
     // Renders and presents one frame now (what OnRender does).
     void RenderFrame();
+    // Draws only frames asked for with RequestFrame, for headless runs that need pixels now and
+    // then (a script's screenshots) and would otherwise spend most of their time drawing.
+    void setDrawOnRequest(bool onRequest) { drawOnRequest_ = onRequest; }
+    bool drawOnRequest() const { return drawOnRequest_; }
+    // The coming OnRender draws (thread-safe: log listeners may ask from any thread).
+    void RequestFrame() { frameRequested_ = true; }
+    // True when the last frame was drawn, so CaptureScreen shows the world as it is.
+    bool lastFrameDrawn() const;
     // Multisampling of the screen target (1 = off). Default 4 windowed, 1 headless.
     void setMsaaSamples(int samples);
     int msaaSamples() const { return msaaSamples_; }
@@ -65,6 +74,10 @@ private:
     WindowMode mode_;
     int msaaSamples_ = 1;
     RenderStats stats_;
+    bool drawOnRequest_ = false;
+    std::atomic<bool> frameRequested_{false};
+    long long renders_ = 0;    // OnRender calls so far
+    long long drawnAt_ = -1;   // the last OnRender call that drew
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Pictures of every screen of one party, as a player goes through it, at three screen shapes:
 # splash, main menu, selection and player count, loading, countdown, match, pause, results, the
-# coins flying into the bar, and the main menu again. Slow (every frame is drawn): a few minutes.
+# coins flying into the bar, and the main menu again.
 # usage: tests/flow/scripts/screens.sh [BUILD_DIR] [GAME]   -> BUILD_DIR/screens/flow/<size>/*.png
 set -eu
 build=${1:-build}

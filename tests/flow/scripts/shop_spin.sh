@@ -1,7 +1,6 @@
 #!/bin/sh
 # Pictures of the shop, the wheel turning and its prize at two screen shapes, from the flow the
-# flow test plays (tests/data/flow/shop_spin_flow.txt), then the saved record. Slow (every frame
-# is drawn).
+# flow test plays (tests/data/flow/shop_spin_flow.txt), then the saved record.
 # usage: tests/flow/scripts/shop_spin.sh [BUILD_DIR]   -> BUILD_DIR/screens/shop_spin/<size>/*.png
 set -eu
 build=${1:-build}
