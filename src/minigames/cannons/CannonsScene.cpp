@@ -38,7 +38,7 @@ using scenekit::Hex;
 
 using scenekit::Visual;
 
-void BuildLook() {
+Camera* BuildLook() {
     RenderSettings::ambientSkyColor = Hex("#C9D8F5");
     RenderSettings::ambientGroundColor = Hex("#B59A7A");
     RenderSettings::ambientIntensity = 0.45f;
@@ -61,6 +61,7 @@ void BuildLook() {
     light->intensity = 1.05f;
     light->color = Hex("#FFF4E0");
     light->shadowStrength = 0.45f;
+    return camera;
 }
 
 void BuildArena() {
@@ -141,11 +142,12 @@ void BuildBushes() {
     }
 }
 
-void BuildMatch() {
+void BuildMatch(Camera* camera) {
     // Seats 1..4 by their corners: near left, near right, far right, far left.
     GameObject* root = content::party::BuildMatchScaffold(
                            "CannonsMiniGame", {{-kSpawnOffset, 0, -kSpawnOffset}, {kSpawnOffset, 0, -kSpawnOffset},
-                                               {kSpawnOffset, 0, kSpawnOffset}, {-kSpawnOffset, 0, kSpawnOffset}})
+                                               {kSpawnOffset, 0, kSpawnOffset}, {-kSpawnOffset, 0, kSpawnOffset}},
+                           {.camera = camera, .playSpace = content::party::DiscOutline(Vector3::zero(), kWallRadius - 0.4f)})
                            .root;
 
     GameObject* cannonsGo = GameObject::Create("CannonsSpawner", root->transform());
@@ -161,10 +163,10 @@ void BuildMatch() {
 }  // namespace
 
 void BuildCannonsScene(Scene&) {
-    BuildLook();
+    Camera* camera = BuildLook();
     BuildArena();
     BuildBushes();
-    BuildMatch();
+    BuildMatch(camera);
 }
 
 MiniGameModule CannonsModule() {

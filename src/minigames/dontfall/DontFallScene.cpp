@@ -94,7 +94,7 @@ GameObject* BuildCell(Transform* parent) {
     return root;
 }
 
-void BuildLook() {
+Camera* BuildLook() {
     RenderSettings::ambientSkyColor = Hex("#D3E0FA");
     RenderSettings::ambientGroundColor = Hex("#8C7BB8");
     RenderSettings::ambientIntensity = 0.42f;
@@ -117,6 +117,7 @@ void BuildLook() {
     light->intensity = 1.0f;
     light->color = Hex("#FFF4E0");
     light->shadowStrength = 0.45f;
+    return camera;
 }
 
 // The pit under the floor: dark walls, a bed the fallen land on and rows of spikes.
@@ -156,11 +157,13 @@ void BuildPit() {
     r->shadowCastingMode = ShadowCastingMode::Off;
 }
 
-void BuildMatch() {
+void BuildMatch(Camera* camera) {
     // Seats 1..4 by their corners, each on a tile with both indices odd, which the rule never drops.
     const float d = TILE_STEP * 2.0f;
-    GameObject* root =
-        content::party::BuildMatchScaffold("SpikesMiniGame", {{-d, 0, -d}, {d, 0, -d}, {d, 0, d}, {-d, 0, d}}).root;
+    const float half = FLOOR_TILES * TILE_STEP * 0.5f - 0.4f;
+    GameObject* root = content::party::BuildMatchScaffold("SpikesMiniGame", {{-d, 0, -d}, {d, 0, -d}, {d, 0, d}, {-d, 0, d}},
+                                                          {.camera = camera, .playSpace = content::party::BoxOutline({-half, 0, -half}, {half, 0, half})})
+                           .root;
 
     GameObject* groundGo = GameObject::Create("Ground", root->transform());
     auto* ground = groundGo->AddComponent<Ground>();
@@ -183,9 +186,9 @@ const Prefab& GroundCellTemplate() {
 }
 
 void BuildDontFallScene(Scene&) {
-    BuildLook();
+    Camera* camera = BuildLook();
     BuildPit();
-    BuildMatch();
+    BuildMatch(camera);
 }
 
 }  // namespace MiniGame::DontFall
