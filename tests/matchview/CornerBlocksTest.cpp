@@ -56,7 +56,7 @@ TEST(CornerBlocks, SitInTheSafeAreasCornersApartAndSizedByTheShortSide) {
         const float longSide = content::party::CORNER_BLOCK_SIZE.x / content::party::CORNER_UNITS_PER_SHORT_SIDE * shortSide;
         const float blockAcross = c.w >= c.h ? rects[0].height : rects[0].width;
         EXPECT_NEAR(blockAcross, longSide, 0.5f);
-        EXPECT_TRUE(content::party::InFreeArea(area.center(), area, content::party::MatchCoverRects(area, scale), 0.0f))
+        EXPECT_TRUE(content::party::InFreeArea(area.center(), area, content::party::MatchCoverRects(area, static_cast<float>(c.w), static_cast<float>(c.h)), 0.0f))
             << "the middle is the arena's";
     }
 }

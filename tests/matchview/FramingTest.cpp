@@ -61,16 +61,18 @@ protected:
         const engine::Rect area = content::party::MatchArea();
         std::vector<engine::Rect> blocks = content::party::MatchCoverRects();
         for (int i = 0; i < 4; ++i) EXPECT_EQ(blocks[static_cast<std::size_t>(i)], content::party::SeatBlockScreenRect(i));
-        const auto free = [&](engine::Vector3 world) {
+        // The play space may pass under the match's buttons at the top middle, a figure may not.
+        const auto free = [&](engine::Vector3 world, bool figure = true) {
             const engine::Vector3 s = camera->WorldToScreenPoint(world);
-            return s.z > 0.0f && content::party::InFreeArea({s.x, s.y}, area, blocks, 0.0f);
+            return s.z > 0.0f && content::party::InFreeArea({s.x, s.y}, area,
+                                                             std::span(blocks).first(figure ? blocks.size() : 4), 0.0f);
         };
         // The spawn points as the scene holds them, each with its standing figure's box.
         std::vector<engine::Vector3> figures;
         for (engine::Transform* t : spawner->Spawners()) content::party::AddFigurePoints(figures, t->position());
         for (const engine::Vector3& p : figures) EXPECT_TRUE(free(p)) << "figure point " << p.x << "," << p.y << "," << p.z;
-        for (const engine::Vector3& p : framing->_points)
-            EXPECT_TRUE(free(p)) << "play-space point " << p.x << "," << p.y << "," << p.z;
+        for (const engine::Vector3& p : framing->_points.playSpace)
+            EXPECT_TRUE(free(p, false)) << "play-space point " << p.x << "," << p.y << "," << p.z;
 
         // A figure drawn no bigger than a thumbnail cannot be told apart from the next one.
         const float shortSide = static_cast<float>(std::min(shape.w, shape.h));

@@ -1,6 +1,7 @@
 #include "shared/party/CornerBlocks.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/platform/Screen.h"
 #include "framework/services/ads/ServiceAds.h"
@@ -46,15 +47,17 @@ Rect SeatBlockScreenRect(int seat) {
     return rects[static_cast<std::size_t>(std::clamp(seat, 0, 3))];
 }
 
-std::vector<Rect> MatchCoverRects(Rect area, float scale) {
-    const auto blocks = CornerBlockRects(area, scale);
+std::vector<Rect> MatchCoverRects(Rect area, float w, float h) {
+    const auto blocks = CornerBlockRects(area, CornerUnitScale(w, h));
     std::vector<Rect> out(blocks.begin(), blocks.end());
-    const Vector2 hud = MATCH_HUD_SIZE * scale;
+    const Vector2 hud = MATCH_HUD_SIZE * std::sqrt(w * h / (1920.0f * 1080.0f));
     out.push_back(Rect(area.center().x - hud.x * 0.5f, area.yMax() - hud.y, hud.x, hud.y));
     return out;
 }
 
-std::vector<Rect> MatchCoverRects() { return MatchCoverRects(MatchArea(), CurrentScale()); }
+std::vector<Rect> MatchCoverRects() {
+    return MatchCoverRects(MatchArea(), static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+}
 
 bool InFreeArea(Vector2 p, Rect area, std::span<const Rect> blocks, float clearance) {
     if (p.x < area.xMin() + clearance || p.x > area.xMax() - clearance || p.y < area.yMin() + clearance ||

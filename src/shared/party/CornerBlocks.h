@@ -20,9 +20,9 @@ inline constexpr engine::Vector2 CORNER_BLOCK_SIZE{460.0f, 320.0f};
 inline constexpr float CORNER_BLOCK_INSET = 14.0f;
 // How far the arena keeps its figures from a block or the area's edge, in canvas units.
 inline constexpr float CORNER_CLEARANCE = 20.0f;
-// The match's own buttons at the top middle (pause and the match clock), with room for their
-// menu canvas scaling a little larger on very wide screens.
-inline constexpr engine::Vector2 MATCH_HUD_SIZE{280.0f, 290.0f};
+// The match's own buttons at the top middle (pause and the match clock), in the units of the
+// menu canvases (scaled from 1920 x 1080, halfway between width and height).
+inline constexpr engine::Vector2 MATCH_HUD_SIZE{240.0f, 250.0f};
 
 // Pixels per canvas unit for a screen of w by h pixels.
 float CornerUnitScale(float w, float h);
@@ -41,9 +41,9 @@ std::array<engine::Rect, 4> CornerBlockRects(engine::Rect area, float scale);
 // bottom-left; what layout checks test taps and figures against.
 engine::Rect SeatBlockScreenRect(int seat);
 
-// Everything drawn over the arena in area at this scale: the four blocks, then the top middle's
-// buttons.
-std::vector<engine::Rect> MatchCoverRects(engine::Rect area, float scale);
+// Everything drawn over the arena in area of a w by h screen: the four blocks, then the top
+// middle's buttons.
+std::vector<engine::Rect> MatchCoverRects(engine::Rect area, float w, float h);
 // The same on the current screen.
 std::vector<engine::Rect> MatchCoverRects();
 

@@ -17,7 +17,6 @@ namespace {
 
 // A figure with its hair, ears or hat and the seat-coloured pad it stands on.
 constexpr float kFigureHalfWidth = 0.7f;
-constexpr float kFigureHeight = 2.2f;
 constexpr float kNear = 0.3f;
 constexpr int kSteps = 40;
 
@@ -38,8 +37,9 @@ Vector2 Ndc(Vector2 s, float t, float aspect) { return {s.x / (t * aspect), s.y 
 
 Vector2 ToPixels(Vector2 ndc, float w, float h) { return {(ndc.x + 1.0f) * 0.5f * w, (ndc.y + 1.0f) * 0.5f * h}; }
 
-// With the picture's box centred on the free area's centre: does every point land in it?
-bool Holds(const std::vector<Vector2>& slopes, float t, const FreeArea& free, Vector2& shift) {
+// With the picture's box centred on the free area's centre: does every point land in it? The
+// first `ground` slopes are the play space's, which only the blocks must not cover.
+bool Holds(const std::vector<Vector2>& slopes, std::size_t ground, float t, const FreeArea& free, Vector2& shift) {
     const float aspect = free.screenWidth / free.screenHeight;
     Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
     for (const Vector2& s : slopes) {
@@ -50,10 +50,12 @@ bool Holds(const std::vector<Vector2>& slopes, float t, const FreeArea& free, Ve
     const Vector2 c = free.area.center();
     const Vector2 target{c.x / free.screenWidth * 2.0f - 1.0f, c.y / free.screenHeight * 2.0f - 1.0f};
     shift = {target.x - (lo.x + hi.x) * 0.5f, target.y - (lo.y + hi.y) * 0.5f};
-    for (const Vector2& s : slopes) {
-        const Vector2 n = Ndc(s, t, aspect);
-        if (!InFreeArea(ToPixels({n.x + shift.x, n.y + shift.y}, free.screenWidth, free.screenHeight), free.area, free.covers,
-                        free.clearance))
+    const std::span<const Rect> all(free.covers);
+    const std::span<const Rect> blocks = all.first(std::min<std::size_t>(all.size(), 4));
+    for (std::size_t i = 0; i < slopes.size(); ++i) {
+        const Vector2 n = Ndc(slopes[i], t, aspect);
+        if (!InFreeArea(ToPixels({n.x + shift.x, n.y + shift.y}, free.screenWidth, free.screenHeight), free.area,
+                        i < ground ? blocks : all, free.clearance))
             return false;
     }
     return true;
@@ -61,7 +63,7 @@ bool Holds(const std::vector<Vector2>& slopes, float t, const FreeArea& free, Ve
 
 float HalfTangent(float fovDegrees) { return std::tan(fovDegrees * 0.5f * Mathf::Deg2Rad); }
 
-ViewFit FitDolly(const ViewPose& from, const FreeArea& free, const std::vector<Vector3>& points) {
+ViewFit FitDolly(const ViewPose& from, const FreeArea& free, const std::vector<Vector3>& points, std::size_t ground) {
     const Vector3 forward = from.rotation * Vector3::forward();
     Vector3 centre = Vector3::zero();
     for (const Vector3& p : points) centre = centre + p;
@@ -73,7 +75,7 @@ ViewFit FitDolly(const ViewPose& from, const FreeArea& free, const std::vector<V
     auto holdsAt = [&](float back, Vector2& s) {
         ViewPose p = from;
         p.position = from.position - forward * back;
-        return Slopes(p, points, slopes) && Holds(slopes, t, free, s);
+        return Slopes(p, points, slopes) && Holds(slopes, ground, t, free, s);
     };
     // Closing in is bounded so a wide screen keeps the authored angle's depth.
     float lo = -0.4f * depth, hi = 8.0f * depth;
@@ -98,7 +100,7 @@ ViewFit FitDolly(const ViewPose& from, const FreeArea& free, const std::vector<V
     return fit;
 }
 
-ViewFit FitZoom(const ViewPose& from, const FreeArea& free, const std::vector<Vector3>& points) {
+ViewFit FitZoom(const ViewPose& from, const FreeArea& free, const std::vector<Vector3>& points, std::size_t ground) {
     ViewFit fit;
     fit.pose = from;
     std::vector<Vector2> slopes;
@@ -106,17 +108,17 @@ ViewFit FitZoom(const ViewPose& from, const FreeArea& free, const std::vector<Ve
     Vector2 shift;
     // Narrowest field of view that holds every point, between a long lens and a very wide one.
     float lo = 10.0f, hi = 120.0f;
-    if (!Holds(slopes, HalfTangent(hi), free, shift)) {
+    if (!Holds(slopes, ground, HalfTangent(hi), free, shift)) {
         fit.pose.fieldOfView = hi;
         fit.lensShift = shift;
         return fit;
     }
     for (int i = 0; i < kSteps; ++i) {
         const float mid = (lo + hi) * 0.5f;
-        if (Holds(slopes, HalfTangent(mid), free, shift)) hi = mid;
+        if (Holds(slopes, ground, HalfTangent(mid), free, shift)) hi = mid;
         else lo = mid;
     }
-    Holds(slopes, HalfTangent(hi), free, shift);
+    Holds(slopes, ground, HalfTangent(hi), free, shift);
     fit.pose.fieldOfView = hi;
     fit.lensShift = shift;
     fit.fits = true;
@@ -126,23 +128,23 @@ ViewFit FitZoom(const ViewPose& from, const FreeArea& free, const std::vector<Ve
 }  // namespace
 
 void AddFigurePoints(std::vector<Vector3>& out, Vector3 feet) {
-    for (const float y : {0.0f, kFigureHeight})
+    for (const float y : {0.0f, FIGURE_HEIGHT})
         for (const float x : {-kFigureHalfWidth, kFigureHalfWidth})
             for (const float z : {-kFigureHalfWidth, kFigureHalfWidth}) out.push_back(feet + Vector3(x, y, z));
 }
 
-std::vector<Vector3> DiscOutline(Vector3 centre, float radius, int segments) {
+std::vector<Vector3> DiscOutline(Vector3 centre, float radius, float height, int segments) {
     std::vector<Vector3> out;
     for (int i = 0; i < segments; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
         const Vector3 p = centre + Vector3(std::cos(a) * radius, 0.0f, std::sin(a) * radius);
         out.push_back(p);
-        out.push_back(p + Vector3(0.0f, kFigureHeight, 0.0f));
+        out.push_back(p + Vector3(0.0f, height, 0.0f));
     }
     return out;
 }
 
-std::vector<Vector3> BoxOutline(Vector3 min, Vector3 max, int perEdge) {
+std::vector<Vector3> BoxOutline(Vector3 min, Vector3 max, float height, int perEdge) {
     std::vector<Vector3> out;
     const float xs[4] = {min.x, max.x, max.x, min.x}, zs[4] = {min.z, min.z, max.z, max.z};
     for (int e = 0; e < 4; ++e) {
@@ -151,7 +153,7 @@ std::vector<Vector3> BoxOutline(Vector3 min, Vector3 max, int perEdge) {
             const float f = static_cast<float>(k) / static_cast<float>(perEdge);
             const Vector3 p(xs[e] + (xs[n] - xs[e]) * f, min.y, zs[e] + (zs[n] - zs[e]) * f);
             out.push_back(p);
-            out.push_back(p + Vector3(0.0f, kFigureHeight, 0.0f));
+            out.push_back(p + Vector3(0.0f, height, 0.0f));
         }
     }
     return out;
@@ -163,7 +165,7 @@ FreeArea CurrentFreeArea() {
     free.screenHeight = static_cast<float>(Screen::height());
     const float scale = CornerUnitScale(free.screenWidth, free.screenHeight);
     free.area = MatchArea();
-    free.covers = MatchCoverRects(free.area, scale);
+    free.covers = MatchCoverRects(free.area, free.screenWidth, free.screenHeight);
     free.clearance = CORNER_CLEARANCE * scale;
     return free;
 }
@@ -176,9 +178,21 @@ bool ProjectPoint(const ViewPose& pose, Vector2 lensShift, float w, float h, Vec
     return true;
 }
 
-ViewFit FitView(const ViewPose& from, const FreeArea& free, const std::vector<Vector3>& points, FrameMode mode) {
+FreeArea OpenFreeArea(float width, float height) {
+    FreeArea free;
+    free.screenWidth = width;
+    free.screenHeight = height;
+    free.area = Rect(0, 0, width, height);
+    free.clearance = CORNER_CLEARANCE * CornerUnitScale(width, height);
+    return free;
+}
+
+ViewFit FitView(const ViewPose& from, const FreeArea& free, const FramedPoints& framed, FrameMode mode) {
+    std::vector<Vector3> points = framed.playSpace;
+    points.insert(points.end(), framed.figures.begin(), framed.figures.end());
     if (points.empty() || free.screenWidth <= 0.0f || free.screenHeight <= 0.0f) return {from, {0.0f, 0.0f}, false};
-    return mode == FrameMode::Dolly ? FitDolly(from, free, points) : FitZoom(from, free, points);
+    const std::size_t ground = framed.playSpace.size();
+    return mode == FrameMode::Dolly ? FitDolly(from, free, points, ground) : FitZoom(from, free, points, ground);
 }
 
 void MatchCamera::LateUpdate() {
@@ -199,8 +213,19 @@ void MatchCamera::Fit() {
     }
     _screenVersion = Screen::version();
     _area = MatchArea();
-    ViewPose from = _authored;
-    const ViewFit fit = FitView(from, CurrentFreeArea(), _points, _mode);
+    Apply(CurrentFreeArea());
+}
+
+void MatchCamera::FitPicture(float width, float height) {
+    Fit();
+    Apply(OpenFreeArea(width, height));
+}
+
+void MatchCamera::Apply(const FreeArea& free) {
+    auto* camera = GetComponent<Camera>();
+    if (!camera || !_captured) return;
+    Transform* t = transform();
+    const ViewFit fit = FitView(_authored, free, _points, _mode);
     _fits = fit.fits;
     camera->lensShift = fit.lensShift;
     if (_mode == FrameMode::Dolly) {

@@ -35,8 +35,8 @@ MatchScaffold BuildMatchScaffold(const std::string& rootName, const std::vector<
     }
     s.framing = camera->gameObject()->AddComponent<MatchCamera>();
     s.framing->_mode = view.mode;
-    s.framing->_points = view.playSpace;
-    for (const Vector3& p : spawnPoints) AddFigurePoints(s.framing->_points, p);
+    s.framing->_points.playSpace = view.playSpace;
+    for (const Vector3& p : spawnPoints) AddFigurePoints(s.framing->_points.figures, p);
     return s;
 }
 
