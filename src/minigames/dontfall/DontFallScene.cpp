@@ -160,9 +160,13 @@ void BuildPit() {
 void BuildMatch(Camera* camera) {
     // Seats 1..4 by their corners, each on a tile with both indices odd, which the rule never drops.
     const float d = TILE_STEP * 2.0f;
-    const float half = FLOOR_TILES * TILE_STEP * 0.5f - 0.4f;
+    // Where the figures walk, and the floor's frame round it.
+    const float half = FLOOR_TILES * TILE_STEP * 0.5f;
+    auto playSpace = content::party::BoxOutline({-half + 0.4f, 0, -half + 0.4f}, {half - 0.4f, 0, half - 0.4f});
+    const auto frame = content::party::BoxOutline({-half - 0.7f, -0.6f, -half - 0.7f}, {half + 0.7f, 0, half + 0.7f}, 0.85f);
+    playSpace.insert(playSpace.end(), frame.begin(), frame.end());
     GameObject* root = content::party::BuildMatchScaffold("SpikesMiniGame", {{-d, 0, -d}, {d, 0, -d}, {d, 0, d}, {-d, 0, d}},
-                                                          {.camera = camera, .playSpace = content::party::BoxOutline({-half, 0, -half}, {half, 0, half})})
+                                                          {.camera = camera, .playSpace = playSpace})
                            .root;
 
     GameObject* groundGo = GameObject::Create("Ground", root->transform());

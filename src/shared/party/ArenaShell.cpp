@@ -134,8 +134,11 @@ std::vector<Vector3> ArenaShellSpawnPoints() {
 }
 
 std::vector<Vector3> ArenaShellPlaySpace() {
-    const float h = ARENA_SHELL_HALF_SIZE - 0.4f;
-    return BoxOutline({-h, 0, -h}, {h, 0, h});
+    const float h = ARENA_SHELL_HALF_SIZE - 0.4f, rim = ARENA_SHELL_HALF_SIZE + kRimThickness;
+    std::vector<Vector3> points = BoxOutline({-h, 0, -h}, {h, 0, h});
+    const auto wall = BoxOutline({-rim, 0, -rim}, {rim, 0, rim}, kRimHeight);
+    points.insert(points.end(), wall.begin(), wall.end());
+    return points;
 }
 
 PlayersSpawner* BuildArenaSpawner(Transform* parent) { return BuildPlayersSpawner(parent, ArenaShellSpawnPoints()); }

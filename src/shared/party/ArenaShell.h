@@ -23,7 +23,7 @@ engine::Camera* BuildArenaShell();
 // The seats' spawn points by their corners: near left, near right, far right, far left.
 std::vector<engine::Vector3> ArenaShellSpawnPoints();
 
-// The floor inside the rim, where figures walk, as points for the match camera.
+// The floor inside the rim, where figures walk, and the rim round it, for the match camera.
 std::vector<engine::Vector3> ArenaShellPlaySpace();
 
 // "PlayersSpawner" below parent with "Spawn1".."Spawn4" by the seats' corners: near left, near
