@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "engine/platform/Screen.h"
-#include "framework/services/ads/ServiceAds.h"
-#include "framework/utils/SafeArea.h"
 
 using namespace engine;
 
@@ -16,15 +14,8 @@ float CornerUnitScale(float w, float h) {
     return shortSide > 0.0f ? shortSide / CORNER_UNITS_PER_SHORT_SIDE : 1.0f;
 }
 
-Rect MatchArea() {
-    using org::quorvel::framework::services::ServiceAds;
-    const auto w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    const ServiceAds& ads = ServiceAds::Instance();
-    // The safe area is in pixels, so the banner's pixels come off one for one.
-    return org::quorvel::framework::utils::SafeArea::Compute(Screen::safeArea(), false, false, w, h, h,
-                                                             ads.GetBannerHeight(), ads.BannerIsTop())
-        .area;
-}
+// The screen's safe area already leaves out the game's own overlays (the ad banner).
+Rect MatchArea() { return Screen::safeArea(); }
 
 Vector2 CornerBlockSize(Rect area) {
     return area.width >= area.height ? Vector2(CORNER_BLOCK_SIZE.y, CORNER_BLOCK_SIZE.x) : CORNER_BLOCK_SIZE;

@@ -27,7 +27,7 @@ inline constexpr engine::Vector2 MATCH_HUD_SIZE{240.0f, 250.0f};
 // Pixels per canvas unit for a screen of w by h pixels.
 float CornerUnitScale(float w, float h);
 
-// The match area in pixels (origin bottom-left): the screen's safe area less the banner.
+// The match area in pixels (origin bottom-left): the screen's safe area, which leaves out the banner.
 engine::Rect MatchArea();
 
 // A block's width and height in canvas units on an area of this shape.
