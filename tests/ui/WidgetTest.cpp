@@ -252,3 +252,29 @@ TEST_F(UiTest, TextTakesANewColourAfterItWasDrawn) {
 }
 
 }  // namespace uitest
+
+namespace uitest {
+
+// The outline is laid under the glyphs in its own colour, faded with the text, and goes with it.
+TEST_F(UiTest, TextOutlineRingsTheGlyphsBehindThemAndFadesWithTheText) {
+    GameObject* go = GameObject::Create<RectTransform>("Count", root());
+    static_cast<RectTransform*>(go->transform())->setSizeDelta({300, 200});
+    auto* t = go->AddComponent<Text>();
+    t->setText("3");
+    t->setColor({1, 0, 0, 0.5f});
+    const std::size_t plain = t->GetMesh().vertices.size();
+    ASSERT_EQ(plain, 4u);
+    t->setOutline({0, 0, 1, 1}, 6.0f);
+    const auto& mesh = t->GetMesh();
+    ASSERT_EQ(mesh.vertices.size(), plain * 9);
+    // Eight copies first, so the red glyph is drawn last, on top.
+    EXPECT_EQ(mesh.vertices.front().color.b, 255);
+    EXPECT_NEAR(mesh.vertices.front().color.a, 128, 1);
+    EXPECT_EQ(mesh.vertices.back().color.r, 255);
+    EXPECT_EQ(mesh.vertices.back().color.b, 0);
+    EXPECT_NEAR(mesh.vertices[0].position.x - mesh.vertices[mesh.vertices.size() - 4].position.x, 6.0f, 0.01f);
+    t->setOutline({0, 0, 1, 1}, 0.0f);
+    EXPECT_EQ(t->GetMesh().vertices.size(), plain);
+}
+
+}  // namespace uitest

@@ -10,6 +10,7 @@
 #include "framework/progress/UserDataController.h"
 #include "framework/scenes/SceneParams.h"
 #include "party/data/MiniGameData.h"
+#include "shared/party/MatchCamera.h"
 
 namespace mainmenus {
 
@@ -53,6 +54,8 @@ engine::ImageData RenderMiniGamePreview(const MiniGameData& game, int width, int
         Log::E("RenderMiniGamePreview", "no main camera in '" + game.SceneName + "'");
         return {};
     }
+    // The picture has no seat blocks over it: the arena may fill it.
+    if (auto* framing = cam->GetComponent<content::party::MatchCamera>()) framing->FitPicture(static_cast<float>(width), static_cast<float>(height));
     auto target = engine::RenderTexture::Create(width, height);
     auto previous = cam->targetTexture();
     cam->setTargetTexture(target);

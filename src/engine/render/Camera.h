@@ -10,6 +10,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 
@@ -29,6 +30,9 @@ public:
     float depth = 0.0f;    // lower draws first
     int cullingMask = -1;  // bit per layer
     Rect rect{0, 0, 1, 1}; // normalized viewport
+    // Slides the picture across the viewport without turning the camera, in normalized device
+    // units (1 = half the viewport), so a scene can sit off the view axis.
+    Vector2 lensShift{0.0f, 0.0f};
 
     const std::shared_ptr<RenderTexture>& targetTexture() const { return target_; }
     void setTargetTexture(std::shared_ptr<RenderTexture> t) { target_ = std::move(t); }

@@ -154,7 +154,9 @@ Matrix4x4 Camera::projectionMatrix() const {
         float h = orthographicSize, w = h * aspect();
         return Matrix4x4::Ortho(-w, w, -h, h, n, f);
     }
-    return Matrix4x4::Perspective(fieldOfView, aspect(), n, f);
+    const Matrix4x4 p = Matrix4x4::Perspective(fieldOfView, aspect(), n, f);
+    if (lensShift.x == 0.0f && lensShift.y == 0.0f) return p;
+    return Matrix4x4::Translate({lensShift.x, lensShift.y, 0.0f}) * p;
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {

@@ -144,6 +144,14 @@ void Text::setColor(Color c) {
     Changed();
 }
 
+void Text::setOutline(Color color, float width) {
+    width = std::max(0.0f, width);
+    if (color == outlineColor_ && width == outlineWidth_) return;
+    outlineColor_ = color;
+    outlineWidth_ = width;
+    SetVerticesDirty();
+}
+
 float Text::RasterScale() const {
     if (float w = detail::CurrentWalkScale(); w > 0.0f) return w;
     Canvas* c = canvas();
@@ -287,30 +295,39 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     Rect r = rectTransform()->rect();
     float upp = L.unitsPerPixel;
     Texture* currentPage = nullptr;
-    for (std::size_t li = 0; li < L.lines.size(); ++li) {
-        const Line& ln = L.lines[li];
-        float lineTop = L.top - li * L.lineHeight;
-        if (vWrap_ == VerticalWrapMode::Truncate && li > 0 && lineTop - L.lineHeight < r.yMin() - 0.5f) break;
-        float baseline = lineTop - L.ascent;
-        for (int k = ln.first; k < ln.first + ln.count; ++k) {
-            const Char& ch = L.chars[k];
-            if (ch.cp == U' ' || ch.cp == U'\n') continue;
-            Font& f = ch.bold ? *bold_ : *regular_;
-            const GlyphInfo& g = f.Glyph(ch.cp, L.pixelSize);
-            if (!g.page) continue;
-            if (g.page.get() != currentPage) {
-                currentPage = g.page.get();
-                vh.textureRanges.push_back({vh.indices.size(), g.page});
+    // The outline is eight offset copies laid down first, so the glyphs themselves sit on top.
+    constexpr float kRing[9][2] = {{1, 0}, {0.7071f, 0.7071f}, {0, 1}, {-0.7071f, 0.7071f}, {-1, 0},
+                                   {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}, {0, 0}};
+    const int firstPass = outlineWidth_ > 0.0f ? 0 : 8;
+    for (int pass = firstPass; pass < 9; ++pass) {
+        const Vector2 shift{kRing[pass][0] * outlineWidth_, kRing[pass][1] * outlineWidth_};
+        for (std::size_t li = 0; li < L.lines.size(); ++li) {
+            const Line& ln = L.lines[li];
+            float lineTop = L.top - li * L.lineHeight;
+            if (vWrap_ == VerticalWrapMode::Truncate && li > 0 && lineTop - L.lineHeight < r.yMin() - 0.5f) break;
+            float baseline = lineTop - L.ascent;
+            for (int k = ln.first; k < ln.first + ln.count; ++k) {
+                const Char& ch = L.chars[k];
+                if (ch.cp == U' ' || ch.cp == U'\n') continue;
+                Font& f = ch.bold ? *bold_ : *regular_;
+                const GlyphInfo& g = f.Glyph(ch.cp, L.pixelSize);
+                if (!g.page) continue;
+                if (g.page.get() != currentPage) {
+                    currentPage = g.page.get();
+                    vh.textureRanges.push_back({vh.indices.size(), g.page});
+                }
+                float x = ln.x + L.penX[k] + shift.x;
+                float x0 = x + g.x0 * upp, x1 = x + g.x1 * upp;
+                float y0 = baseline + shift.y + g.y0 * upp, y1 = baseline + shift.y + g.y1 * upp;
+                Color cc = ch.color;
+                if (pass < 8) cc = Color(outlineColor_.r, outlineColor_.g, outlineColor_.b, outlineColor_.a * ch.color.a);
+                Color32 c = Color32::FromColor(cc);
+                UIVertex q[4] = {MakeVertex({x0, y0}, {g.uv.xMin(), g.uv.yMin()}, c),
+                                 MakeVertex({x0, y1}, {g.uv.xMin(), g.uv.yMax()}, c),
+                                 MakeVertex({x1, y1}, {g.uv.xMax(), g.uv.yMax()}, c),
+                                 MakeVertex({x1, y0}, {g.uv.xMax(), g.uv.yMin()}, c)};
+                vh.AddQuad(q);
             }
-            float x = ln.x + L.penX[k];
-            float x0 = x + g.x0 * upp, x1 = x + g.x1 * upp;
-            float y0 = baseline + g.y0 * upp, y1 = baseline + g.y1 * upp;
-            Color32 c = Color32::FromColor(ch.color);
-            UIVertex q[4] = {MakeVertex({x0, y0}, {g.uv.xMin(), g.uv.yMin()}, c),
-                             MakeVertex({x0, y1}, {g.uv.xMin(), g.uv.yMax()}, c),
-                             MakeVertex({x1, y1}, {g.uv.xMax(), g.uv.yMax()}, c),
-                             MakeVertex({x1, y0}, {g.uv.xMax(), g.uv.yMin()}, c)};
-            vh.AddQuad(q);
         }
     }
 }

@@ -57,6 +57,11 @@ public:
 
     void setColor(Color c) override;
     bool bakesColor() const override { return true; }
+    // A ring of the glyphs drawn behind them, width in local units (0: none); its alpha is
+    // multiplied by each character's, so a faded text fades its outline with it.
+    void setOutline(Color color, float width);
+    float outlineWidth() const { return outlineWidth_; }
+    Color outlineColor() const { return outlineColor_; }
     std::shared_ptr<Texture> mainTexture() const override;
 
     // Size the text needs without wrapping limits (width) / at the current width (height).
@@ -112,6 +117,8 @@ private:
     float lineSpacing_ = 1.0f;
     bool rich_ = true;
     bool bestFit_ = false;
+    Color outlineColor_{0, 0, 0, 1};
+    float outlineWidth_ = 0.0f;
     Layout layout_;
     bool layoutValid_ = false;
     unsigned layoutRectVersion_ = 0;

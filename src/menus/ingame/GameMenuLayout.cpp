@@ -36,6 +36,8 @@ PreGameTimer* MakeCountdown(engine::Transform* parent) {
         const int size = i < 3 ? 330 : 230;
         // "GO!" in the primary orange: sunflower would sink into sand floors.
         Text* t = uistyle::MakeShadowedText("Text", step, labels[i], size, i < 3 ? uistyle::SEATS[i] : uistyle::ORANGE, 14);
+        // A dark outline keeps a seat-coloured digit readable on a floor or target of its own colour.
+        t->setOutline(uistyle::INDIGO, 9.0f);
         // The drop has its own group: it is out while the digit fades, or it would show through it.
         step->Find("TextShadow")->gameObject()->AddComponent<CanvasGroup>();
         if (i == 3) {
@@ -93,17 +95,18 @@ std::shared_ptr<engine::AnimatorController> CountdownController() {
                                {{0.0f, {1.6f, 1.6f, 1}}, {s, {1.6f, 1.6f, 1}}, {s + 0.16f, {0.94f, 0.94f, 1}},
                                 {s + 0.28f, {1, 1, 1}}, {s + T, {last ? 1.08f : 0.9f, last ? 1.08f : 0.9f, 1}}},
                                engine::CurveInterpolation::Smooth);
-            std::vector<engine::Keyframe> alpha = {{0.0f, 0.0f}, {s, 0.0f}, {s + 0.1f, 1.0f}, {s + T * 0.75f, 1.0f}};
+            // Solid for all but a blink at each end: a half-faded digit sinks into the arena.
+            std::vector<engine::Keyframe> alpha = {{0.0f, 0.0f}, {s, 0.0f}, {s + 0.05f, 1.0f}, {s + T - 0.06f, 1.0f}};
             alpha.push_back({s + T, last ? 1.0f : 0.0f});
             clip->SetFloatCurve(names[i], menuanim::ALPHA_PROPERTY, engine::AnimationCurve(alpha));
             // The drop comes in once the digit is solid and goes before it starts to fade: two
             // translucent copies offset by the drop read as blocks, not as a digit.
-            std::vector<engine::Keyframe> drop = {{0.0f, 0.0f}, {s + 0.1f, 0.0f}, {s + 0.16f, 1.0f}};
+            std::vector<engine::Keyframe> drop = {{0.0f, 0.0f}, {s + 0.05f, 0.0f}, {s + 0.1f, 1.0f}};
             if (last) {
                 drop.push_back({s + T, 1.0f});
             } else {
-                drop.push_back({s + T * 0.75f - 0.06f, 1.0f});
-                drop.push_back({s + T * 0.75f, 0.0f});
+                drop.push_back({s + T - 0.12f, 1.0f});
+                drop.push_back({s + T - 0.06f, 0.0f});
             }
             clip->SetFloatCurve(std::string(names[i]) + "/TextShadow", menuanim::ALPHA_PROPERTY,
                                 engine::AnimationCurve(drop));

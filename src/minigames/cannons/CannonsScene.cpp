@@ -2,6 +2,7 @@
 // cannons' ring at radius 10, four spawn points around the centre and the seats' blocks.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "minigames/cannons/CannonsContent.h"
 #include "shared/party/MatchScaffold.h"
@@ -38,7 +39,7 @@ using scenekit::Hex;
 
 using scenekit::Visual;
 
-void BuildLook() {
+Camera* BuildLook() {
     RenderSettings::ambientSkyColor = Hex("#C9D8F5");
     RenderSettings::ambientGroundColor = Hex("#B59A7A");
     RenderSettings::ambientIntensity = 0.45f;
@@ -61,6 +62,7 @@ void BuildLook() {
     light->intensity = 1.05f;
     light->color = Hex("#FFF4E0");
     light->shadowStrength = 0.45f;
+    return camera;
 }
 
 void BuildArena() {
@@ -141,11 +143,20 @@ void BuildBushes() {
     }
 }
 
-void BuildMatch() {
+// Where the figures walk, and the wall round it down to the floor's outer edge.
+std::vector<Vector3> PlaySpace() {
+    std::vector<Vector3> points = content::party::DiscOutline(Vector3::zero(), kWallRadius - 0.4f);
+    const auto rim = content::party::DiscOutline({0, -0.3f, 0}, kFloorRadius + 0.6f, kWallHeight + 0.3f);
+    points.insert(points.end(), rim.begin(), rim.end());
+    return points;
+}
+
+void BuildMatch(Camera* camera) {
     // Seats 1..4 by their corners: near left, near right, far right, far left.
     GameObject* root = content::party::BuildMatchScaffold(
                            "CannonsMiniGame", {{-kSpawnOffset, 0, -kSpawnOffset}, {kSpawnOffset, 0, -kSpawnOffset},
-                                               {kSpawnOffset, 0, kSpawnOffset}, {-kSpawnOffset, 0, kSpawnOffset}})
+                                               {kSpawnOffset, 0, kSpawnOffset}, {-kSpawnOffset, 0, kSpawnOffset}},
+                           {.camera = camera, .playSpace = PlaySpace()})
                            .root;
 
     GameObject* cannonsGo = GameObject::Create("CannonsSpawner", root->transform());
@@ -161,10 +172,10 @@ void BuildMatch() {
 }  // namespace
 
 void BuildCannonsScene(Scene&) {
-    BuildLook();
+    Camera* camera = BuildLook();
     BuildArena();
     BuildBushes();
-    BuildMatch();
+    BuildMatch(camera);
 }
 
 MiniGameModule CannonsModule() {

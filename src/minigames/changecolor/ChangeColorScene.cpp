@@ -39,8 +39,10 @@ TileFloor* BuildTiles(Transform* parent) {
     return floor;
 }
 
-void BuildMatch() {
-    GameObject* root = content::party::BuildMatchScaffold("ChangeColorMiniGame", content::party::ArenaShellSpawnPoints()).root;
+void BuildMatch(Camera* camera) {
+    GameObject* root = content::party::BuildMatchScaffold("ChangeColorMiniGame", content::party::ArenaShellSpawnPoints(),
+                                                          {.camera = camera, .playSpace = content::party::ArenaShellPlaySpace()})
+                           .root;
     TileFloor* floor = BuildTiles(root->transform());
     auto* game = root->AddComponent<ChangeColorMiniGame>();
     game->_floor = floor;
@@ -51,8 +53,7 @@ void BuildMatch() {
 }  // namespace MiniGame::ChangeColor
 
 void BuildChangeColorScene(Scene&) {
-    content::party::BuildArenaShell();
-    MiniGame::ChangeColor::BuildMatch();
+    MiniGame::ChangeColor::BuildMatch(content::party::BuildArenaShell());
 }
 
 // The game overrides CreateAutoplayBrain itself: its brains need the game's own pieces.

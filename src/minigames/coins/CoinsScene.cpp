@@ -181,10 +181,13 @@ void BuildPlinth() {
     }
 }
 
-void BuildMatch() {
+void BuildMatch(Camera* camera) {
     std::vector<Vector3> points;
     for (int i = 0; i < 4; ++i) points.push_back(SeatPoint(i));
-    GameObject* root = content::party::BuildMatchScaffold("CoinsMiniGame", points).root;
+    // The plinth with the prize floating over it, between the four seats.
+    content::party::MatchView view{.camera = camera, .playSpace = content::party::DiscOutline(Vector3::zero(), STAND_RADIUS)};
+    view.playSpace.push_back({0, DISPLAY_HEIGHT + 1.0f, 0});
+    GameObject* root = content::party::BuildMatchScaffold("CoinsMiniGame", points, view).root;
 
     GameObject* rouletteGo = GameObject::Create("Roulette", root->transform());
     rouletteGo->transform()->setPosition({0, DISPLAY_HEIGHT, 0});
@@ -244,9 +247,9 @@ const Prefab& StandTemplate() {
 }
 
 void BuildCoinsScene(Scene&) {
-    content::party::BuildArenaShell();
+    Camera* camera = content::party::BuildArenaShell();
     BuildPlinth();
-    BuildMatch();
+    BuildMatch(camera);
 }
 
 }  // namespace MiniGame::Coins

@@ -7,7 +7,6 @@
 #include "shared/party/MatchScaffold.h"
 #include "shared/party/BodyTemplate.h"
 #include "shared/party/SeatControls.h"
-#include "shared/party/WidthFitCamera.h"
 #include "shared/scenes/SceneKit.h"
 #include "engine/core/GameObject.h"
 #include "minigames/MiniGameModule.h"
@@ -33,7 +32,7 @@ using scenekit::Visual;
 namespace MiniGame::Dodge {
 namespace {
 
-void BuildLook() {
+Camera* BuildLook() {
     RenderSettings::ambientSkyColor = Hex("#D3E0FA");
     RenderSettings::ambientGroundColor = Hex("#B59A7A");
     RenderSettings::ambientIntensity = 0.42f;
@@ -48,7 +47,6 @@ void BuildLook() {
     camera->fieldOfView = 42.0f;
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Hex("#8FD0F2");
-    cam->AddComponent<content::party::WidthFitCamera>()->_fieldOfView = camera->fieldOfView;
 
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->setEulerAngles({58, -30, 0});
@@ -56,6 +54,7 @@ void BuildLook() {
     light->intensity = 1.0f;
     light->color = Hex("#FFF4E0");
     light->shadowStrength = 0.45f;
+    return camera;
 }
 
 void BuildArena() {
@@ -99,14 +98,14 @@ DodgeBar* BuildBar(Transform* parent) {
     return bar;
 }
 
-void BuildMatch() {
+void BuildMatch(Camera* camera) {
     // Seats by their corners (near left, near right, far right, far left), all as far from the middle.
     std::vector<Vector3> points;
     for (const float degrees : {225.0f, 315.0f, 45.0f, 135.0f}) {
         const float a = degrees * Mathf::Deg2Rad;
         points.push_back({std::cos(a) * SPAWN_RADIUS, 0, std::sin(a) * SPAWN_RADIUS});
     }
-    GameObject* root = content::party::BuildMatchScaffold("DodgeMiniGame", points).root;
+    GameObject* root = content::party::BuildMatchScaffold("DodgeMiniGame", points, {.camera = camera, .playSpace = content::party::DiscOutline(Vector3::zero(), PLATFORM_RADIUS)}).root;
     auto* game = root->AddComponent<DodgeMiniGame>();
     game->_bar = BuildBar(root->transform());
     game->_playerAnimator = content::party::FigureAnimatorController();
@@ -116,9 +115,9 @@ void BuildMatch() {
 }  // namespace MiniGame::Dodge
 
 void BuildDodgeScene(Scene&) {
-    MiniGame::Dodge::BuildLook();
+    Camera* camera = MiniGame::Dodge::BuildLook();
     MiniGame::Dodge::BuildArena();
-    MiniGame::Dodge::BuildMatch();
+    MiniGame::Dodge::BuildMatch(camera);
 }
 
 // The game overrides CreateAutoplayBrain itself: its brains need the game's own pieces.

@@ -94,7 +94,7 @@ GameObject* BuildCell(Transform* parent) {
     return root;
 }
 
-void BuildLook() {
+Camera* BuildLook() {
     RenderSettings::ambientSkyColor = Hex("#D3E0FA");
     RenderSettings::ambientGroundColor = Hex("#8C7BB8");
     RenderSettings::ambientIntensity = 0.42f;
@@ -117,6 +117,7 @@ void BuildLook() {
     light->intensity = 1.0f;
     light->color = Hex("#FFF4E0");
     light->shadowStrength = 0.45f;
+    return camera;
 }
 
 // The pit under the floor: dark walls, a bed the fallen land on and rows of spikes.
@@ -156,11 +157,17 @@ void BuildPit() {
     r->shadowCastingMode = ShadowCastingMode::Off;
 }
 
-void BuildMatch() {
+void BuildMatch(Camera* camera) {
     // Seats 1..4 by their corners, each on a tile with both indices odd, which the rule never drops.
     const float d = TILE_STEP * 2.0f;
-    GameObject* root =
-        content::party::BuildMatchScaffold("SpikesMiniGame", {{-d, 0, -d}, {d, 0, -d}, {d, 0, d}, {-d, 0, d}}).root;
+    // Where the figures walk, and the floor's frame round it.
+    const float half = FLOOR_TILES * TILE_STEP * 0.5f;
+    auto playSpace = content::party::BoxOutline({-half + 0.4f, 0, -half + 0.4f}, {half - 0.4f, 0, half - 0.4f});
+    const auto frame = content::party::BoxOutline({-half - 0.7f, -0.6f, -half - 0.7f}, {half + 0.7f, 0, half + 0.7f}, 0.85f);
+    playSpace.insert(playSpace.end(), frame.begin(), frame.end());
+    GameObject* root = content::party::BuildMatchScaffold("SpikesMiniGame", {{-d, 0, -d}, {d, 0, -d}, {d, 0, d}, {-d, 0, d}},
+                                                          {.camera = camera, .playSpace = playSpace})
+                           .root;
 
     GameObject* groundGo = GameObject::Create("Ground", root->transform());
     auto* ground = groundGo->AddComponent<Ground>();
@@ -183,9 +190,9 @@ const Prefab& GroundCellTemplate() {
 }
 
 void BuildDontFallScene(Scene&) {
-    BuildLook();
+    Camera* camera = BuildLook();
     BuildPit();
-    BuildMatch();
+    BuildMatch(camera);
 }
 
 }  // namespace MiniGame::DontFall

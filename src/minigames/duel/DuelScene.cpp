@@ -7,7 +7,6 @@
 #include "shared/party/MatchScaffold.h"
 #include "shared/party/BodyTemplate.h"
 #include "shared/party/SeatControls.h"
-#include "shared/party/WidthFitCamera.h"
 #include "shared/scenes/SceneKit.h"
 #include "engine/core/GameObject.h"
 #include "minigames/MiniGameModule.h"
@@ -32,7 +31,7 @@ using scenekit::Visual;
 namespace MiniGame::Duel {
 namespace {
 
-void BuildLook() {
+Camera* BuildLook() {
     RenderSettings::ambientSkyColor = Hex("#D3E0FA");
     RenderSettings::ambientGroundColor = Hex("#7FB7C9");
     RenderSettings::ambientIntensity = 0.42f;
@@ -47,7 +46,6 @@ void BuildLook() {
     camera->fieldOfView = 42.0f;
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Hex("#8FD0F2");
-    cam->AddComponent<content::party::WidthFitCamera>()->_fieldOfView = camera->fieldOfView;
 
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->setEulerAngles({58, -30, 0});
@@ -55,6 +53,7 @@ void BuildLook() {
     light->intensity = 1.0f;
     light->color = Hex("#FFF4E0");
     light->shadowStrength = 0.45f;
+    return camera;
 }
 
 // The pool the ring stands in, its far bank, and a floor deep below that catches the fallen.
@@ -91,14 +90,14 @@ DuelRing* BuildRing(Transform* parent) {
     return ring;
 }
 
-void BuildMatch() {
+void BuildMatch(Camera* camera) {
     // Seats by their corners (near left, near right, far right, far left), all as far from the middle.
     std::vector<Vector3> points;
     for (const float degrees : {225.0f, 315.0f, 45.0f, 135.0f}) {
         const float a = degrees * Mathf::Deg2Rad;
         points.push_back({std::cos(a) * SPAWN_RADIUS, 0, std::sin(a) * SPAWN_RADIUS});
     }
-    GameObject* root = content::party::BuildMatchScaffold("DuelMiniGame", points).root;
+    GameObject* root = content::party::BuildMatchScaffold("DuelMiniGame", points, {.camera = camera, .playSpace = content::party::DiscOutline(Vector3::zero(), RING_RADIUS)}).root;
     auto* game = root->AddComponent<DuelMiniGame>();
     game->_ring = BuildRing(root->transform());
     game->_playerAnimator = content::party::FigureAnimatorController();
@@ -108,9 +107,9 @@ void BuildMatch() {
 }  // namespace MiniGame::Duel
 
 void BuildDuelScene(Scene&) {
-    MiniGame::Duel::BuildLook();
+    Camera* camera = MiniGame::Duel::BuildLook();
     MiniGame::Duel::BuildPool();
-    MiniGame::Duel::BuildMatch();
+    MiniGame::Duel::BuildMatch(camera);
 }
 
 // The game overrides CreateAutoplayBrain itself: its brains need the game's own pieces.

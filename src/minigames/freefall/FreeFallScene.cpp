@@ -136,8 +136,14 @@ CameraItem* BuildView() {
 
 void BuildMatch(CameraItem* camera) {
     // Seats by their corners as the camera sees them: near left, near right, far right, far left.
+    // The camera follows the fall straight down: the shaft's width at the figures' depth is what
+    // must fit, and it stays the same all the way down.
+    const float w = SHAFT_HALF_WIDTH;
     GameObject* root = content::party::BuildMatchScaffold(
-                           "FreeFallMiniGame", {{-2.5f, 0, -3.2f}, {2.5f, 0, -3.2f}, {2.5f, 0, 1.4f}, {-2.5f, 0, 1.4f}})
+                           "FreeFallMiniGame", {{-2.5f, 0, -3.2f}, {2.5f, 0, -3.2f}, {2.5f, 0, 1.4f}, {-2.5f, 0, 1.4f}},
+                           {.camera = camera->GetComponent<Camera>(),
+                            .playSpace = content::party::BoxOutline({-w, 0, -w}, {w, 0, w}),
+                            .mode = content::party::FrameMode::Zoom})
                            .root;
     GameObject* pack = GameObject::Create("Pack", root->transform());
 

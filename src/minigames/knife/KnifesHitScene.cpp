@@ -60,7 +60,7 @@ void BuildArena() {
     box->setCenter({0, -0.5f, 0});
 }
 
-void BuildView() {
+Camera* BuildView() {
     RenderSettings::ambientSkyColor = Hex("#D8DEF5");
     RenderSettings::ambientGroundColor = Hex("#B8A27E");
     RenderSettings::ambientIntensity = 0.45f;
@@ -80,12 +80,14 @@ void BuildView() {
     auto* light = sun->AddComponent<Light>();
     light->intensity = 1.0f;
     light->shadowStrength = 0.45f;
+    return cam;
 }
 
-void BuildMatch() {
+void BuildMatch(Camera* camera) {
     std::vector<Vector3> points;
     for (int i = 0; i < 4; ++i) points.push_back(content::knife::SpawnPoint(i));
-    GameObject* root = content::party::BuildMatchScaffold("KnifesHit", points).root;
+    GameObject* root = content::party::BuildMatchScaffold("KnifesHit", points, {.camera = camera, .playSpace = content::party::DiscOutline(Vector3::zero(), content::knife::TARGET_RADIUS)})
+            .root;
     auto* game = root->AddComponent<MiniGame::KnifesHit::KnifesHitMiniGame>();
     game->_knifePrefab = content::knife::KnifeTemplate();
     game->_playerAnimator = content::party::FigureAnimatorController();
@@ -94,10 +96,10 @@ void BuildMatch() {
 }  // namespace
 
 void BuildKnifesHitScene(Scene&) {
-    BuildView();
+    Camera* camera = BuildView();
     BuildArena();
     content::knife::TargetTemplate().Instantiate(Vector3::zero(), Quaternion::identity());
-    BuildMatch();
+    BuildMatch(camera);
 }
 
 MiniGameModule KnifesHitModule() {

@@ -111,7 +111,13 @@ void BuildMatch(MiniGame::Maze::MultiTargetCamera* follow) {
     const auto center = [](int row, int column) { return Vector3(column * kStep, 0, row * kStep); };
     std::vector<Vector3> spawns;
     for (const auto& c : corners) spawns.push_back(center(c[0], c[1]));
-    const content::party::MatchScaffold scaffold = content::party::BuildMatchScaffold("MazeMiniGame", spawns);
+    // The follow camera starts on the whole maze: the field of view that holds it there clear of
+    // the seat blocks holds any part of it the runners lead the camera to.
+    const content::party::MatchScaffold scaffold = content::party::BuildMatchScaffold(
+        "MazeMiniGame", spawns,
+        {.camera = follow->GetComponent<Camera>(),
+         .playSpace = content::party::BoxOutline({-CELL * 0.5f, 0, -CELL * 0.5f}, {kSpan + CELL * 0.5f, 0, kSpan + CELL * 0.5f}),
+         .mode = content::party::FrameMode::Zoom});
     GameObject* root = scaffold.root;
 
     GameObject* mazeGo = GameObject::Create("MazeSpawner", root->transform());

@@ -54,7 +54,7 @@ constexpr Side kSides[4] = {
     {"player4", {0, 0, 1}, 180.0f},   // top left
 };
 
-void BuildLook() {
+Camera* BuildLook() {
     RenderSettings::ambientSkyColor = Hex("#D6E2FA");
     RenderSettings::ambientGroundColor = Hex("#BFA27C");
     RenderSettings::ambientIntensity = 0.42f;
@@ -77,6 +77,7 @@ void BuildLook() {
     light->intensity = 1.0f;
     light->color = Hex("#FFF4E0");
     light->shadowStrength = 0.4f;
+    return camera;
 }
 
 GameObject* Block(const char* name, Transform* parent, Vector3 pos, float yaw, Vector3 size) {
@@ -170,10 +171,19 @@ MiniGame::PingPong::Goal* BuildGoal(const Side& s, Transform* parent) {
     return goal;
 }
 
-void BuildMatch() {
+void BuildMatch(Camera* camera) {
     std::vector<Vector3> spawns;
     for (const Side& s : kSides) spawns.push_back(s.outward * (HALF_SIZE + kWallThickness * 0.5f - kMoveBorder));
-    GameObject* root = content::party::BuildMatchScaffold("PingPongMiniGame", spawns).root;
+    // What must stay in view: the court to its walls' outer faces, and each goal from post to
+    // post, where its keeper walks.
+    const float outer = HALF_SIZE + kWallThickness;
+    content::party::MatchView view{.camera = camera, .playSpace = content::party::BoxOutline({-outer, 0, -outer}, {outer, 0, outer})};
+    for (const Side& s : kSides) {
+        const Vector3 along(-s.outward.z, 0, s.outward.x);
+        const Vector3 mouth = s.outward * (HALF_SIZE + kWallThickness * 0.5f);
+        for (const float k : {-1.0f, 1.0f}) content::party::AddFigurePoints(view.playSpace, mouth + along * (kGoalHalf * k));
+    }
+    GameObject* root = content::party::BuildMatchScaffold("PingPongMiniGame", spawns, view).root;
 
     GameObject* goals = GameObject::Create("Goals", root->transform());
     std::vector<MiniGame::PingPong::Goal*> built;
@@ -195,9 +205,9 @@ void BuildMatch() {
 }  // namespace
 
 void BuildPingPongScene(Scene&) {
-    BuildLook();
+    Camera* camera = BuildLook();
     BuildCourt();
-    BuildMatch();
+    BuildMatch(camera);
 }
 
 MiniGameModule PingPongModule() {

@@ -49,12 +49,14 @@ std::vector<SkinColorsData> Slots() {
     };
 }
 
-void BuildMatch() {
+void BuildMatch(Camera* camera) {
     // Seats 1..4 by their corners: near left, near right, far right, far left.
     static constexpr float kSide[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     std::vector<Vector3> points;
     for (const auto& side : kSide) points.push_back({side[0] * 4.4f, 0, side[1] * 4.0f});
-    GameObject* root = content::party::BuildMatchScaffold("RememberMiniGame", points).root;
+    GameObject* root =
+        content::party::BuildMatchScaffold("RememberMiniGame", points, {.camera = camera, .playSpace = content::party::DiscOutline(Vector3::zero(), 2.0f)})
+            .root;
     auto* game = root->AddComponent<RememberMiniGame>();
     game->_colors = Slots();
     const auto pedestal = Mesh::Cylinder(0.7f, 0.2f, 28);
@@ -73,8 +75,7 @@ void BuildMatch() {
 }  // namespace
 
 void BuildRememberScene(Scene&) {
-    content::party::BuildArenaShell();
-    BuildMatch();
+    BuildMatch(content::party::BuildArenaShell());
 }
 
 }  // namespace MiniGame::Remember

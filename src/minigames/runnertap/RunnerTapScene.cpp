@@ -7,7 +7,6 @@
 
 #include "shared/party/BodyTemplate.h"
 #include "shared/party/MatchScaffold.h"
-#include "shared/party/WidthFitCamera.h"
 #include "shared/scenes/SceneKit.h"
 #include "engine/core/GameObject.h"
 #include "minigames/MiniGameModule.h"
@@ -32,7 +31,7 @@ namespace {
 constexpr float kLaneWidth = 2.0f;
 constexpr float kTrackHalfLength = 12.0f;
 
-void BuildLook() {
+Camera* BuildLook() {
     RenderSettings::ambientSkyColor = Hex("#D3E0FA");
     RenderSettings::ambientGroundColor = Hex("#C4A882");
     RenderSettings::ambientIntensity = 0.4f;
@@ -48,7 +47,6 @@ void BuildLook() {
     camera->fieldOfView = 44.0f;
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Hex("#8FD0F2");
-    cam->AddComponent<content::party::WidthFitCamera>()->_fieldOfView = camera->fieldOfView;
 
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->setEulerAngles({55, -60, 0});
@@ -56,6 +54,7 @@ void BuildLook() {
     light->intensity = 1.0f;
     light->color = Hex("#FFF4E0");
     light->shadowStrength = 0.4f;
+    return camera;
 }
 
 void BuildTrack() {
@@ -118,10 +117,15 @@ Transform* BuildFinish(Transform* parent) {
     return finish->transform();
 }
 
-void BuildMatch() {
+void BuildMatch(Camera* camera) {
     std::vector<Vector3> points;
     for (int i = 0; i < 4; ++i) points.push_back({LANE_X[i], 0, START_Z});
-    GameObject* root = content::party::BuildMatchScaffold("RunnerTapMiniGame", points).root;
+    // The lanes from the start line to just past the finish.
+    const float half = kLaneWidth * 2.0f;
+    GameObject* root = content::party::BuildMatchScaffold(
+                           "RunnerTapMiniGame", points,
+                           {.camera = camera, .playSpace = content::party::BoxOutline({-half, 0, START_Z - 0.5f}, {half, 0, FINISH_Z + 1.0f})})
+                           .root;
     auto* game = root->AddComponent<RunnerTapMiniGame>();
     game->_someFinish = BuildFinish(root->transform());
     game->_playerAnimator = content::party::FigureAnimatorController();
@@ -131,9 +135,9 @@ void BuildMatch() {
 }  // namespace MiniGame::RunnerTap
 
 void BuildRunnerTapScene(Scene&) {
-    MiniGame::RunnerTap::BuildLook();
+    Camera* camera = MiniGame::RunnerTap::BuildLook();
     MiniGame::RunnerTap::BuildTrack();
-    MiniGame::RunnerTap::BuildMatch();
+    MiniGame::RunnerTap::BuildMatch(camera);
 }
 
 // The game overrides CreateAutoplayBrain itself: its brains need the game's own pieces.

@@ -77,8 +77,10 @@ void BuildSnow() {
     }
 }
 
-void BuildMatch() {
-    GameObject* root = content::party::BuildMatchScaffold("ThrowSnowballMiniGame", content::party::ArenaShellSpawnPoints()).root;
+void BuildMatch(Camera* camera) {
+    GameObject* root = content::party::BuildMatchScaffold("ThrowSnowballMiniGame", content::party::ArenaShellSpawnPoints(),
+                                                          {.camera = camera, .playSpace = content::party::ArenaShellPlaySpace()})
+                           .root;
     auto* game = root->AddComponent<ThrowSnowballMiniGame>();
     game->_snowballPrefab = SnowballTemplate();
     game->_playerAnimator = content::party::FigureAnimatorController();
@@ -99,9 +101,9 @@ const Prefab& SnowBurstTemplate() {
 }  // namespace MiniGame::ThrowSnowball
 
 void BuildThrowSnowballScene(Scene&) {
-    content::party::BuildArenaShell();
+    Camera* camera = content::party::BuildArenaShell();
     MiniGame::ThrowSnowball::BuildSnow();
-    MiniGame::ThrowSnowball::BuildMatch();
+    MiniGame::ThrowSnowball::BuildMatch(camera);
 }
 
 // The game overrides CreateAutoplayBrain itself: its brains need the game's own pieces.

@@ -15,6 +15,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "party/PlayersSpawner.h"
+#include "shared/party/MatchCamera.h"
 #include "shared/party/MatchScaffold.h"
 #include "shared/scenes/SceneKit.h"
 
@@ -31,7 +32,7 @@ using scenekit::Hex;
 
 using scenekit::Visual;
 
-void BuildLook() {
+Camera* BuildLook() {
     RenderSettings::ambientSkyColor = Hex("#D3E0FA");
     RenderSettings::ambientGroundColor = Hex("#C4A882");
     RenderSettings::ambientIntensity = 0.38f;
@@ -53,6 +54,7 @@ void BuildLook() {
     light->intensity = 0.95f;
     light->color = Hex("#FFF4E0");
     light->shadowStrength = 0.4f;
+    return camera;
 }
 
 void BuildFloor() {
@@ -120,14 +122,23 @@ void BuildFloor() {
 
 }  // namespace
 
-void BuildArenaShell() {
-    BuildLook();
+Camera* BuildArenaShell() {
+    Camera* camera = BuildLook();
     BuildFloor();
+    return camera;
 }
 
 std::vector<Vector3> ArenaShellSpawnPoints() {
     return {{-kSpawnOffset, 0, -kSpawnOffset}, {kSpawnOffset, 0, -kSpawnOffset}, {kSpawnOffset, 0, kSpawnOffset},
             {-kSpawnOffset, 0, kSpawnOffset}};
+}
+
+std::vector<Vector3> ArenaShellPlaySpace() {
+    const float h = ARENA_SHELL_HALF_SIZE - 0.4f, rim = ARENA_SHELL_HALF_SIZE + kRimThickness;
+    std::vector<Vector3> points = BoxOutline({-h, 0, -h}, {h, 0, h});
+    const auto wall = BoxOutline({-rim, 0, -rim}, {rim, 0, rim}, kRimHeight);
+    points.insert(points.end(), wall.begin(), wall.end());
+    return points;
 }
 
 PlayersSpawner* BuildArenaSpawner(Transform* parent) { return BuildPlayersSpawner(parent, ArenaShellSpawnPoints()); }

@@ -1,6 +1,8 @@
 #include "shared/party/MatchScaffold.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "framework/log/Log.h"
 #include "framework/scenes/SceneParams.h"
 #include "party/PlayersSpawner.h"
 #include "shared/party/SeatControls.h"
@@ -20,12 +22,21 @@ PlayersSpawner* BuildPlayersSpawner(Transform* parent, const std::vector<Vector3
     return spawner;
 }
 
-MatchScaffold BuildMatchScaffold(const std::string& rootName, const std::vector<Vector3>& spawnPoints) {
+MatchScaffold BuildMatchScaffold(const std::string& rootName, const std::vector<Vector3>& spawnPoints, const MatchView& view) {
     MatchScaffold s;
     s.root = GameObject::Create(rootName);
     s.root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
     s.spawner = BuildPlayersSpawner(s.root->transform(), spawnPoints);
     SeatControlsTemplate().Instantiate();
+    Camera* camera = view.camera;
+    if (!camera) {
+        org::quorvel::framework::Log::E("BuildMatchScaffold", "no camera to frame the match of " + rootName);
+        return s;
+    }
+    s.framing = camera->gameObject()->AddComponent<MatchCamera>();
+    s.framing->_mode = view.mode;
+    s.framing->_points.playSpace = view.playSpace;
+    for (const Vector3& p : spawnPoints) AddFigurePoints(s.framing->_points.figures, p);
     return s;
 }
 

@@ -1,12 +1,14 @@
 #include "shared/party/SeatControls.h"
 
-#include "shared/party/TextShadow.h"
+#include "shared/party/CornerBlocks.h"
+#include "shared/scenes/SceneKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/platform/Screen.h"
 #include "party/controls/Joystick.h"
 #include "party/controls/LivesView.h"
 #include "party/controls/SeatInput.h"
@@ -20,20 +22,24 @@ namespace {
 
 struct Seat {
     const char* id;
-    Vector2 corner;  // anchor, in normalized screen coordinates
     float rotation;
     SeatKeys keys;   // up, down, left, right, tap; listed in the README
 };
-// Near seats along the bottom edge, far seats along the top edge facing the other way.
+// Near seats along the bottom edge, far seats along the top edge facing the other way; their
+// corners are those of CornerBlockRects.
 const Seat kSeats[] = {
-    {"player1", {0, 0}, 0.0f, {Key::W, Key::S, Key::A, Key::D, Key::Space}},
-    {"player2", {1, 0}, 0.0f, {Key::UpArrow, Key::DownArrow, Key::LeftArrow, Key::RightArrow, Key::RightControl}},
-    {"player3", {1, 1}, 180.0f, {Key::I, Key::K, Key::J, Key::L, Key::U}},
-    {"player4", {0, 1}, 180.0f, {Key::T, Key::G, Key::F, Key::H, Key::R}},
+    {"player1", 0.0f, {Key::W, Key::S, Key::A, Key::D, Key::Space}},
+    {"player2", 0.0f, {Key::UpArrow, Key::DownArrow, Key::LeftArrow, Key::RightArrow, Key::RightControl}},
+    {"player3", 180.0f, {Key::I, Key::K, Key::J, Key::L, Key::U}},
+    {"player4", 180.0f, {Key::T, Key::G, Key::F, Key::H, Key::R}},
 };
-constexpr Vector2 kBlockSize{620.0f, 400.0f};
-constexpr float kScoreX = 80.0f;  // from the block's centre toward the screen's middle
-constexpr Color kInk{0x2B / 255.0f, 0x2A / 255.0f, 0x5C / 255.0f, 0.45f};  // soft shadows and empty marks
+constexpr Color kInk{0x2B / 255.0f, 0x2A / 255.0f, 0x5C / 255.0f, 1.0f};
+// The widget's centre from the block's outer side and its seat's edge.
+constexpr float kWidgetInset = 160.0f;
+constexpr float kDiscSize = 280.0f;
+constexpr float kKnobSize = 90.0f;
+// The knob's travel: at full tilt its edge meets the disc's rim.
+constexpr float kStickRange = (kDiscSize - kKnobSize) * 0.5f;
 
 RectTransform* Rect(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
 
@@ -45,10 +51,11 @@ GameObject* Node(const std::string& name, Transform* parent, Vector2 pos, Vector
     return go;
 }
 
-ui::Image* Disc(GameObject* go, Color c) {
+ui::Image* Panel(GameObject* go, Color c, float roundness, bool hits = false) {
     auto* img = go->AddComponent<ui::Image>();
-    img->setCornerRoundness(0.5f);
+    img->setCornerRoundness(roundness);
     img->setColor(c);
+    img->raycastTarget = hits;
     return img;
 }
 
@@ -64,14 +71,12 @@ ui::Text* Label(GameObject* go, const std::string& text, int size, Color c, bool
     return t;
 }
 
+Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
+
 GameObject* BuildBlock(const Seat& seat, int index, Transform* parent) {
     GameObject* root = GameObject::Create<RectTransform>("UserControl_" + std::to_string(index + 1), parent);
     RectTransform* rt = Rect(root);
-    rt->SetAnchors(seat.corner, seat.corner);
-    rt->setSizeDelta(kBlockSize);
-    // The block's centre sits half a block in from its corner; turning about the centre keeps it there.
-    const Vector2 inward{seat.corner.x < 0.5f ? 1.0f : -1.0f, seat.corner.y < 0.5f ? 1.0f : -1.0f};
-    rt->setAnchoredPosition({inward.x * kBlockSize.x * 0.5f, inward.y * kBlockSize.y * 0.5f});
+    rt->SetAnchors({0, 0}, {0, 0});
     rt->setLocalEulerAngles({0, 0, seat.rotation});
 
     auto* control = root->AddComponent<UserControl>();
@@ -81,57 +86,48 @@ GameObject* BuildBlock(const Seat& seat, int index, Transform* parent) {
     animator->setRuntimeAnimatorController(SeatIntroController());
     animator->setEnabled(false);  // the block turns it on for the intro
 
-    // Widgets sit toward the seat's outer side, the score toward the screen's middle.
-    const float side = seat.corner.x < 0.5f ? -1.0f : 1.0f;
-    const float inwardX = -side * (seat.rotation > 90.0f ? -1.0f : 1.0f);
+    // Every piece is placed by CornerBlocksLayout for the screen's shape.
+    // An opaque plate in a light tint of the seat's colour with a darker lip below, so the block
+    // reads the same over grass, sand or the dark shaft.
+    const Color seatColor = scenekit::SEAT_COLORS[index];
+    Panel(Node("Lip", root->transform(), {0, -8.0f}, CORNER_BLOCK_SIZE), Mix(seatColor, kInk, 0.35f), 0.15f);
+    Panel(Node("Plate", root->transform(), {0, 0}, CORNER_BLOCK_SIZE), Mix(seatColor, Color::white(), 0.7f), 0.15f);
 
-    // At full tilt the knob's edge reaches disc radius + knob radius (150 + 60) from the centre:
-    // the centre stays that far in from both screen edges, so a tilted knob never leaves the screen.
-    GameObject* joy = Node("Joystick", root->transform(), {-inwardX * 95.0f, 15.0f}, {300, 300});
+    GameObject* joy = Node("Joystick", root->transform(), {0, 0}, {kStickRange * 2.0f, kStickRange * 2.0f});
     auto* joystick = joy->AddComponent<Joystick>();
-    GameObject* discGo = Node("Disc", joy->transform(), {0, 0}, {300, 300});
-    discGo->AddComponent<ui::CanvasGroup>()->alpha = 0.55f;
-    auto* disc = Disc(discGo, Color::white());
-    GameObject* ring = Node("Ring", joy->transform(), {0, 0}, {200, 200});
-    Disc(ring, Color::white());
-    ring->AddComponent<ui::CanvasGroup>()->alpha = 0.35f;
-    GameObject* knob = Node("Knob", joy->transform(), {0, 0}, {120, 120});
-    Disc(knob, Color::white());
-    // The inner ring stays pale: it marks the third of the radius that already gives full speed.
+    GameObject* discGo = Node("Disc", joy->transform(), {0, 0}, {kDiscSize, kDiscSize});
+    auto* disc = Panel(discGo, Color::white(), 0.5f, true);
+    GameObject* ring = Node("Ring", joy->transform(), {0, 0}, {kDiscSize * 0.6f, kDiscSize * 0.6f});
+    Panel(ring, Color(1, 1, 1, 0.3f), 0.5f);
+    GameObject* knob = Node("Knob", joy->transform(), {0, 0}, {kKnobSize, kKnobSize});
+    Panel(knob, Color::white(), 0.5f);
+    Label(Node("Symbol", knob->transform(), {0, 0}, {kKnobSize, kKnobSize}), SeatSymbolGlyph(seat.id), 46, seatColor);
     joystick->_images = {disc};
     joystick->_centerRt = knob->transform();
     control->_joystick = joystick;
 
-    GameObject* tapGo = Node("TapButton", root->transform(), {-inwardX * 130.0f, -20.0f}, {270, 270});
+    GameObject* tapGo = Node("TapButton", root->transform(), {0, 0}, {260, 260});
     auto* tap = tapGo->AddComponent<TapButton>();
-    auto* face = Disc(tapGo, Color::white());
-    GameObject* rim = Node("Rim", tapGo->transform(), {0, 0}, {230, 230});
-    Disc(rim, Color(1, 1, 1, 0.25f));
-    GameObject* symbol = Node("Symbol", tapGo->transform(), {0, 0}, {200, 200});
-    Label(symbol, SeatSymbolGlyph(seat.id), 120, Color::white());
+    auto* face = Panel(tapGo, Color::white(), 0.5f, true);
+    Panel(Node("Rim", tapGo->transform(), {0, 0}, {214, 214}), Color(1, 1, 1, 0.28f), 0.5f);
+    ui::Text* glyph = Label(Node("Symbol", tapGo->transform(), {0, 0}, {200, 200}), SeatSymbolGlyph(seat.id), 116, Color::white());
+    glyph->setOutline(Color(kInk.r, kInk.g, kInk.b, 0.35f), 3.0f);
     tap->_images = {face};
     control->_tapButton = tap;
 
-    GameObject* livesGo = Node("Lives", root->transform(), {inwardX * 150.0f, 120.0f}, {260, 56});
+    // Lives in rows of three, so five hearts stay inside the block.
+    GameObject* livesGo = Node("Lives", root->transform(), {0, 0}, {140, 96});
     auto* lives = livesGo->AddComponent<LivesView>();
     lives->_liveViewPrefab = LifeIconTemplate();
     control->_livesView = lives;
     livesGo->SetActive(false);
 
-    // The score sits over the arena's light floor: a dark copy just behind keeps it readable.
-    // It hugs the tap button: on a narrow (4:3) screen the figures stand closer to the corners, and
-    // a score further in would sit on them once it pops.
-    GameObject* shadowGo = Node("ScoreShadow", root->transform(), {inwardX * kScoreX + 4.0f, -6.0f}, {260, 150});
-    ui::Text* shadow = Label(shadowGo, "0", 110, kInk);
-    GameObject* scoreGo = Node("Score", root->transform(), {inwardX * kScoreX, 0.0f}, {260, 150});
-    control->_scoreBigText = Label(scoreGo, "0", 110, Color::white());
-    GameObject* scoreSymbol = Node("Symbol", scoreGo->transform(), {0, -95.0f}, {60, 60});
-    Label(scoreSymbol, SeatSymbolGlyph(seat.id), 40, Color(kInk.r, kInk.g, kInk.b, 0.75f));
+    GameObject* scoreGo = Node("Score", root->transform(), {0, 0}, {150, 120});
+    control->_scoreBigText = Label(scoreGo, "0", 100, Color::white());
+    control->_scoreBigText->setOutline(kInk, 5.0f);
+    GameObject* scoreSymbol = Node("Symbol", scoreGo->transform(), {0, 0}, {50, 50});
+    Label(scoreSymbol, SeatSymbolGlyph(seat.id), 38, kInk);
     scoreGo->SetActive(false);
-    shadowGo->SetActive(false);
-    auto* follow = root->AddComponent<TextShadow>();
-    follow->_source = control->_scoreBigText;
-    follow->_shadow = shadow;
     return root;
 }
 
@@ -140,20 +136,24 @@ GameObject* BuildAll(Transform* parent) {
     auto* canvas = go->AddComponent<ui::Canvas>();
     canvas->renderMode = ui::RenderMode::ScreenSpaceOverlay;
     canvas->sortingOrder = 10;
-    go->AddComponent<ui::CanvasScaler>();
-    for (int i = 0; i < 4; ++i) BuildBlock(kSeats[i], i, go->transform());
+    auto* scaler = go->AddComponent<ui::CanvasScaler>();
+    scaler->referenceResolution = {CORNER_UNITS_PER_SHORT_SIDE, CORNER_UNITS_PER_SHORT_SIDE};
+    auto* layout = go->AddComponent<CornerBlocksLayout>();
+    for (int i = 0; i < 4; ++i) layout->_blocks.push_back(Rect(BuildBlock(kSeats[i], i, go->transform())));
+    layout->Apply();
     return go;
 }
 
 // Icons laid out in a row, left to right.
 GameObject* BuildLifeIcon(Transform* parent) {
     const int index = parent ? parent->childCount() : 0;
-    GameObject* go = Node("Life", parent, {-100.0f + 50.0f * index, 0}, {48, 48});
+    const float col = static_cast<float>(index % 3), row = static_cast<float>(index / 3);
+    GameObject* go = Node("Life", parent, {-44.0f + 44.0f * col, 24.0f - 46.0f * row}, {42, 42});
     auto* view = go->AddComponent<LiveView>();
-    GameObject* full = Node("Full", go->transform(), {0, 0}, {48, 48});
-    Label(full, "\u2665", 44, Color::FromHex("#FF5A7A").value_or(Color::red()));
-    GameObject* empty = Node("Empty", go->transform(), {0, 0}, {48, 48});
-    Label(empty, "\u2661", 44, Color(kInk.r, kInk.g, kInk.b, 0.55f));
+    GameObject* full = Node("Full", go->transform(), {0, 0}, {42, 42});
+    Label(full, "\u2665", 40, Color::FromHex("#FF5A7A").value_or(Color::red()))->setOutline(kInk, 2.0f);
+    GameObject* empty = Node("Empty", go->transform(), {0, 0}, {42, 42});
+    Label(empty, "\u2661", 40, Color(kInk.r, kInk.g, kInk.b, 0.55f));
     empty->SetActive(false);
     auto* animator = go->AddComponent<Animator>();
     static const auto ctrl = [] {
@@ -179,6 +179,56 @@ GameObject* BuildLifeIcon(Transform* parent) {
 }
 
 }  // namespace
+
+void CornerBlocksLayout::Update() {
+    if (Screen::version() != _screenVersion || !(MatchArea() == _area)) Apply();
+}
+
+void CornerBlocksLayout::Apply() {
+    _screenVersion = Screen::version();
+    _area = MatchArea();
+    const auto w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    // Following the height on a landscape screen and the width on a portrait one scales by the short side.
+    if (auto* scaler = GetComponent<ui::CanvasScaler>()) scaler->matchWidthOrHeight = w >= h ? 1.0f : 0.0f;
+    // Scaled now, so the blocks are where the query says from this frame's taps on.
+    if (auto* canvas = GetComponent<ui::Canvas>()) canvas->Refresh();
+    const float scale = CornerUnitScale(w, h);
+    const auto rects = CornerBlockRects(_area, scale);
+    const Vector2 size = CornerBlockSize(_area);
+    const bool upright = size.y > size.x;
+    for (std::size_t i = 0; i < _blocks.size() && i < rects.size(); ++i) {
+        RectTransform* block = _blocks[i];
+        if (!block) continue;
+        block->setSizeDelta(size);
+        block->setAnchoredPosition(rects[i].center() * (1.0f / scale));
+        // In the block's own frame its seat's edge is down and the widget sits toward the outer
+        // side; a far seat's block is turned, so its outer side is on its right.
+        const bool left = i == 0 || i == 3, turned = i >= 2;
+        const float outer = left != turned ? -1.0f : 1.0f;
+        // A point a units in from the outer side and b up from the seat's edge.
+        const auto at = [&](float a, float b) { return Vector2(outer * (size.x * 0.5f - a), -size.y * 0.5f + b); };
+        const auto place = [&](const char* name, Vector2 pos) {
+            if (Transform* t = block->Find(name)) static_cast<RectTransform*>(t)->setAnchoredPosition(pos);
+        };
+        for (const char* panel : {"Plate", "Lip"})
+            if (Transform* t = block->Find(panel)) static_cast<RectTransform*>(t)->setSizeDelta(size);
+        place("Plate", {0, 0});
+        place("Lip", {0, -8.0f});
+        place("Joystick", at(kWidgetInset, kWidgetInset));
+        place("TapButton", at(kWidgetInset, kWidgetInset));
+        // Score and lives fill the rest of the block: above the widget when it stands upright,
+        // beside it when it lies.
+        if (upright) {
+            place("Score", at(100, 392));
+            place("Score/Symbol", {0, -64.0f});
+            place("Lives", at(236, 388));
+        } else {
+            place("Lives", at(390, 252));
+            place("Score", at(390, 140));
+            place("Score/Symbol", {0, -84.0f});
+        }
+    }
+}
 
 const char* SeatSymbolGlyph(const std::string& playerId) {
     if (playerId == "player1") return "\u25CF";  // circle

@@ -3,14 +3,34 @@
 // each turned to face its seat's edge (the two far seats turned 180 degrees).
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 class AnimatorController;
+namespace ui {
+class RectTransform;
 }
+}  // namespace engine
 
 namespace content::party {
+
+// Keeps the blocks on the rectangles of CornerBlockRects as the screen, its safe area or the
+// banner change, with the canvas scaled by the screen's short side.
+class CornerBlocksLayout : public engine::Component {
+public:
+    std::vector<engine::ui::RectTransform*> _blocks;  // authored, in seat order
+
+    void Update() override;
+    void Apply();
+
+private:
+    unsigned _screenVersion = ~0u;
+    engine::Rect _area;
+};
 
 // A canvas "SeatControls" holding "UserControl_1".."UserControl_4" (seats player1..player4:
 // bottom-left, bottom-right, top-right, top-left).
