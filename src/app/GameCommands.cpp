@@ -47,7 +47,7 @@ std::string MatchEndLine(const MatchResult& r) {
     char seconds[32];
     std::snprintf(seconds, sizeof(seconds), "%.2f", static_cast<double>(r.seconds));
     return "match-end game=" + r.game + " places=" + Joined(r.places) + " scores=" + Joined(r.scores) +
-           " seconds=" + seconds;
+           " seconds=" + seconds + " ranks=" + Joined(r.ranks);
 }
 
 bool MatchLauncher::Prepare(const std::string& name, int players, std::string& error) {

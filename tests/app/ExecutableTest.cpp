@@ -253,7 +253,7 @@ TEST_F(Executable, AutoplayMatchesReportTheirEndOnceAndQuit) {
     for (const MiniGameData& g : catalogue.MiniGames)
         if (g.IsAvailable && HasScene(g.SceneName)) games.push_back(&g);
     if (games.empty()) GTEST_SKIP() << "no mini-game scene in this build yet";
-    const std::regex form(R"(match-end game=(\S+) places=(\S+) scores=(\S+) seconds=([0-9]+\.[0-9]+))");
+    const std::regex form(R"(match-end game=(\S+) places=(\S+) scores=(\S+) seconds=([0-9]+\.[0-9]+) ranks=(\S+))");
 #if defined(__SANITIZE_ADDRESS__)
     // A sanitized match takes seconds: each game plays one seat count (in turn), the first one twice.
     const bool everyCount = false;
@@ -286,6 +286,13 @@ TEST_F(Executable, AutoplayMatchesReportTheirEndOnceAndQuit) {
             const std::string scores = m[3].str();
             EXPECT_EQ(std::count(scores.begin(), scores.end(), ','), players - 1) << ends[0];
             EXPECT_GT(std::stod(m[4].str()), 0.0);
+            // One place per entry: 1 first, then each either shared with the one before or its own.
+            std::vector<int> ranks;
+            std::stringstream rankList(m[5].str());
+            for (std::string n; std::getline(rankList, n, ',');) ranks.push_back(std::stoi(n));
+            ASSERT_EQ(ranks.size(), static_cast<std::size_t>(players)) << ends[0];
+            for (std::size_t i = 0; i < ranks.size(); ++i)
+                EXPECT_TRUE(ranks[i] == static_cast<int>(i) + 1 || (i > 0 && ranks[i] == ranks[i - 1])) << ends[0];
 
             // The same seed from a fresh record plays the same match.
             if (everyCount ? players == 4 : turn == 0) {

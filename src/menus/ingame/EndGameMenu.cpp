@@ -68,10 +68,15 @@ void EndGameMenu::SetData(const MenuTable* data) {
     // Bodies wake on an active stage, so their animators take the podium's animation sets.
     if (_podium) _podium->SetActive(true);
     if (_endGameScores) _endGameScores->Init(*players, *miniGameData);
+    // Without places (or with a wrong count) every player has a place of its own.
+    const auto* places = MenuValue<std::vector<int>>(data, "Places");
+    const bool shared = places && places->size() == players->size();
     for (std::size_t i = 0; i < players->size() && i < _placesSpawners.size(); ++i) {
         const Player* player = (*players)[i];
         if (!player || !_placesSpawners[i]) continue;
-        if (Player* body = PlaceBody(*player, static_cast<int>(i))) _bodies.push_back(body);
+        const int place = shared ? (*places)[i] : static_cast<int>(i) + 1;
+        if (_showStepAsPlace) _showStepAsPlace(static_cast<int>(i), place);
+        if (Player* body = PlaceBody(*player, static_cast<int>(i), place)) _bodies.push_back(body);
     }
     if (!_bodies.empty()) {
         _coins = engine::Random::Range(GameConfig::CoinsRewardMin, GameConfig::CoinsRewardMax);
@@ -79,7 +84,7 @@ void EndGameMenu::SetData(const MenuTable* data) {
     }
 }
 
-Player* EndGameMenu::PlaceBody(const Player& player, int index) {
+Player* EndGameMenu::PlaceBody(const Player& player, int index, int place) {
     const PlayersData* catalogue = UserDataController::Instance().PlayersData();
     if (!catalogue || !catalogue->PlayerPrefab) {
         Log::E("EndGameMenu.SetData", "no player template");
@@ -92,7 +97,7 @@ Player* EndGameMenu::PlaceBody(const Player& player, int index) {
         if (go) engine::Object::Destroy(go);
         return nullptr;
     }
-    body->Init(player.Data(), index == 0 ? _winRuntimeAnimatorController : _loseRuntimeAnimatorController);
+    body->Init(player.Data(), place == 1 ? _winRuntimeAnimatorController : _loseRuntimeAnimatorController);
     body->transform()->setLocalRotation(engine::Quaternion::Euler(0, 180, 0));
     // A match often ends inside a contact report; the clone's body then still steps once before its
     // physics goes, and would put back the pose it was made with.
@@ -104,7 +109,7 @@ Player* EndGameMenu::PlaceBody(const Player& player, int index) {
         const int skinId = UserDataController::Instance().GetResourceValue(player.Data()->PlayerId);
         if (auto skin = SkinsController::Instance().GetColoredSkinData(skinId)) name = skin->Name;
     }
-    AddNameLabel(body->transform(), index + 1, LocalizedTextView::ToUpperUtf8(name));
+    AddNameLabel(body->transform(), place, LocalizedTextView::ToUpperUtf8(name));
     return body;
 }
 
