@@ -149,6 +149,7 @@ bool Platform::Start(const Options& options) {
         script_->quitOnEnd = true;
         if (!script_->Load(options.script)) {
             std::fprintf(stderr, "cornerparty: --script: %s: %s\n", options.script.c_str(), script_->failure().c_str());
+            startFailureCode_ = script_->exitCode();
             return false;
         }
     }

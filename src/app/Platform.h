@@ -19,6 +19,8 @@ public:
     Platform();
     ~Platform();
     bool Start(const Options& options);
+    // The exit code when Start failed: 2 for a script that cannot run, 1 otherwise.
+    int startFailureCode() const { return startFailureCode_; }
     // Runs a one-shot subcommand; returns its exit code, or -1 when there is none to run.
     int RunCommand(const Options& options);
     int RunLoop(const Options& options);
@@ -26,6 +28,7 @@ public:
 
 private:
     bool started_ = false;
+    int startFailureCode_ = 1;
     bool windowed_ = false;
     std::string dataFolder_;
     std::unique_ptr<engine::ScriptRunner> script_;

@@ -184,7 +184,15 @@ TEST_F(Executable, ScriptsFailLoudlyAndPassQuietly) {
         {"frames 2\n", 0, ""},  // the end of the script ends the run
         {"wait 0.2\ntap NoSuchButton\n", 1, "no active UI object 'NoSuchButton'"},
         {"expect-log this line was never written\n", 1, "expected a log line containing"},
-        {"jump 3\n", 1, "unknown command 'jump'"},
+        // Scripts that cannot run are refused before their first command.
+        {"jump 3\n", 2, "line 1: unknown command 'jump'"},
+        {"frames 1\nwait nan\n", 2, "line 2: wait takes seconds"},
+        {"wait inf\n", 2, "wait takes seconds"},
+        {"wait -1\n", 2, "wait takes seconds"},
+        {"wait 3601\n", 2, "wait takes seconds"},
+        {"wait-log inf menu\n", 2, "wait-log takes seconds"},
+        {"frames 99999999999\n", 2, "frames takes a whole number"},
+        {"key NoSuchKey\n", 2, "unknown key 'NoSuchKey'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -192,14 +200,36 @@ TEST_F(Executable, ScriptsFailLoudlyAndPassQuietly) {
         EXPECT_EQ(r.code, c.code) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
-    const RunResult missing = Start("--script '" + (dir_ / "absent.txt").string() + "'");
-    EXPECT_NE(missing.code, 0);
-    EXPECT_NE(missing.err.find("cannot read script"), std::string::npos) << missing.err;
+    // Only a plain file is a script: a folder would read as nothing and a device never ends.
+    for (const std::string& path : {(dir_ / "absent.txt").string(), dir_.string(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        const RunResult r = Start("--script '" + path + "'");
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("cannot read script"), std::string::npos) << r.err;
+    }
 
     // A frame limit that cuts a script short is a failure, not a pass.
     const RunResult cut = Start("--frames 10 --script " + Script("wait 5\n"));
     EXPECT_EQ(cut.code, 1);
     EXPECT_NE(cut.err.find("did not finish within 10 frames"), std::string::npos) << cut.err;
+}
+
+// Options out of range are refused before anything starts, and an empty data folder is never
+// taken for "the default one": the real save folder stays untouched.
+TEST_F(Executable, OptionsOutOfRangeAreRefusedWithExitCode2) {
+    const fs::path home = dir_ / "home";
+    fs::create_directories(home);
+    const std::string env = "HOME='" + home.string() + "' XDG_DATA_HOME='" + (home / "share").string() + "'";
+    const char* cases[] = {"--headless --frames 2147483648", "--headless --frames 60 --data-dir ''",
+                           "--headless --frames 60 --play ''", "--headless --frames 60 --seed 1e3",
+                           "--headless --frames 60 --size 10x10", "--headless --frames 60 --script ''"};
+    for (const char* args : cases) {
+        SCOPED_TRACE(args);
+        const RunResult r = Start(args, env);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_NE(r.err.find("usage:"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(fs::is_empty(home)) << "nothing written to the player's own folders";
 }
 
 TEST_F(Executable, PlayRefusesWhatTheListWouldNotStart) {
