@@ -16,6 +16,7 @@
 #include "app/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/automation/ScriptRunner.h"
+#include "engine/platform/FileReplace.h"
 #include "engine/audio/AudioCapture.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/input/InputServer.h"
@@ -135,6 +136,10 @@ bool Platform::Start(const Options& options) {
     // One-shot commands need no window or servers.
     if (!options.command.empty() || options.listGames) return true;
     engine::Debug::SetLogFile(dataFolder_ + "/cornerparty.log");
+    // Saves killed mid-write leave their temporary files beside the save; nothing reads them.
+    int stale = 0;
+    for (const std::string& folder : {dataFolder_, dataFolder_ + "/" + kIdentifier}) stale += engine::RemoveStaleTemporaries(folder);
+    if (stale > 0) engine::Debug::Log("cornerparty: removed " + std::to_string(stale) + " temporary files of interrupted saves");
     engine::InputServer::SetGamepadMappingsFile(dataFolder_ + "/gamecontrollerdb.txt");
 
     if (!options.play.empty()) {
