@@ -65,6 +65,10 @@ bool MatchLauncher::Prepare(const std::string& name, int players, std::string& e
                 (game->SceneName.empty() ? std::string() : " ('" + game->SceneName + "')");
         return false;
     }
+    if (const std::string missing = MissingSeatRecords(PackagedCatalogues().players, players); !missing.empty()) {
+        error = missing;
+        return false;
+    }
     name_ = name;
     players_ = players;
     prepared_ = true;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -172,6 +173,49 @@ TEST_F(Executable, ADamagedCatalogueIsReportedAndTheGameStillStarts) {
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("MiniGamesData"), std::string::npos) << run.err;  // logged, not hidden
     EXPECT_NE(run.out.find("time to load scene 'Main' = "), std::string::npos);
+}
+
+// Without the seats' records a match would spawn nobody: it is refused with a clear error, and
+// a catalogue holding a wrong type is read around it, the process going on.
+TEST_F(Executable, AMatchWithoutSeatRecordsIsRefusedAndWrongTypesDoNotEndTheProcess) {
+    const fs::path assets = dir_ / "assets";
+    fs::copy(fs::path(CP_ASSETS_DIR), assets, fs::copy_options::recursive);
+    const std::string env = "CP_ASSETS='" + assets.string() + "'";
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        int code;
+        const char* message;  // on standard error or output
+    } cases[] = {
+        {"no players catalogue", [&] { fs::remove(assets / "data" / "players.json"); }, 1,
+         "players catalogue (data/players.json) is missing or empty"},
+        {"a seat's id of the wrong type",
+         [&] {
+             std::ofstream(assets / "data" / "players.json", std::ios::trunc)
+                 << R"({"Players": [{"PlayerId": "player1"}, {"PlayerId": 2}, {"PlayerId": "player3"}, {"PlayerId": "player4"}]})";
+         },
+         1, "has no record for seat player2"},
+        {"a mini-game's lives of the wrong type",
+         [&] {
+             std::string text = ReadAll(fs::path(CP_ASSETS_DIR) / "data" / "minigames.json");
+             const std::size_t at = text.find("\"Lives\": 1");
+             ASSERT_NE(at, std::string::npos);
+             text.replace(at, std::string("\"Lives\": 1").size(), "\"Lives\": \"one\"");
+             std::ofstream(assets / "data" / "minigames.json", std::ios::trunc) << text;
+             fs::copy_file(fs::path(CP_ASSETS_DIR) / "data" / "players.json", assets / "data" / "players.json",
+                           fs::copy_options::overwrite_existing);
+         },
+         0, "\"Lives\" must be a whole number, not string"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        fs::remove_all(dir_ / "data");
+        const RunResult r = Start("--headless --autoplay --frames 20000 --play Cannons", env);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_NE((r.err + r.out).find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("match-end") != std::string::npos, c.code == 0) << r.out;
+    }
 }
 
 TEST_F(Executable, ScriptsFailLoudlyAndPassQuietly) {
