@@ -98,4 +98,14 @@ std::string RecordPlace(const std::string& file, std::size_t index, const nlohma
     return place;
 }
 
+void ForEachRecord(const nlohmann::json& list, const char* title, const std::string& file, const char* nameField,
+                   const std::function<void(const nlohmann::json& record, const JsonFields& fields)>& read) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const nlohmann::json& record = list[i];
+        const JsonFields fields(record, title, RecordPlace(file, i, record, nameField));
+        if (record.is_object()) read(record, fields);
+        else Log::E(title, fields.where() + ": not an object; the record is skipped");
+    }
+}
+
 }  // namespace org::quorvel::framework

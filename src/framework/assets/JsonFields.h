@@ -2,6 +2,7 @@
 // Typed fields of one record of an authored JSON file. A field of the wrong type is logged with
 // the file, the record, the field and the type it must have, and reads as the given default, so
 // one bad value costs that value, never the process.
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -38,5 +39,10 @@ private:
 
 // "file, record N" and, when the record names itself, " (Name)".
 std::string RecordPlace(const std::string& file, std::size_t index, const nlohmann::json& record, const char* nameField);
+
+// Calls read with each record of list and its fields; a record that is not an object is logged
+// and skipped.
+void ForEachRecord(const nlohmann::json& list, const char* title, const std::string& file, const char* nameField,
+                   const std::function<void(const nlohmann::json& record, const JsonFields& fields)>& read);
 
 }  // namespace org::quorvel::framework

@@ -107,69 +107,67 @@ std::shared_ptr<AppData> LoadAppData(const std::string& path) {
         return nullptr;
     }
     const Reader r(path);
-    {
-        auto d = std::make_shared<AppData>();
-        r.Get(j, "Name", d->Name);
-        r.Get(j, "Company", d->Company);
-        r.Get(j, "Postfix", d->Postfix);
-        r.Get(j, "AppBundle", d->AppBundle);
-        r.Get(j, "AppIdInAppStore", d->AppIdInAppStore);
-        r.Get(j, "StoreAddress", d->StoreAddress);
-        r.Get(j, "IsDebug", d->IsDebug);
-        r.Get(j, "Version", d->Version);
-        r.Get(j, "VersionCode", d->VersionCode);
-        r.Get(j, "Scenes", d->Scenes);
-        r.Get(j, "IsAvailable", d->IsAvailable);
-        r.Get(j, "PrivacyPolicyUrl", d->PrivacyPolicyUrl);
-        if (auto it = j.find("Ads"); it != j.end() && it->is_object()) {
-            const json& a = *it;
-            r.Get(a, "OrbisAndroidGameId", d->Ads.OrbisAndroidGameId);
-            r.Get(a, "OrbisIOSGameId", d->Ads.OrbisIOSGameId);
-            r.Get(a, "AppAndroidId", d->Ads.AppAndroidId);
-            r.Get(a, "AppIOSId", d->Ads.AppIOSId);
-            r.Get(a, "OrbisAppId", d->Ads.OrbisAppId);
-            if (auto b = a.find("Banner"); b != a.end()) {
-                r.Get(*b, "IsAvailable", d->Ads.Banner.IsAvailable);
-                r.Get(*b, "IsBannerTop", d->Ads.Banner.IsBannerTop);
-                r.Get(*b, "IsShowInStart", d->Ads.Banner.IsShowInStart);
-                d->Ads.Banner.Ads = ReadAdIds(r, *b);
-            }
-            if (auto i = a.find("Insterstitial"); i != a.end()) {
-                ReadAd(r, *i, d->Ads.Insterstitial);
-                r.Get(*i, "StartDelay", d->Ads.Insterstitial.StartDelay);
-                r.Get(*i, "DelayBetweenAds", d->Ads.Insterstitial.DelayBetweenAds);
-                r.Get(*i, "RewardIsRestartDelay", d->Ads.Insterstitial.RewardIsRestartDelay);
-            }
-            if (auto rw = a.find("Reward"); rw != a.end()) ReadAd(r, *rw, d->Ads.Reward);
+    auto d = std::make_shared<AppData>();
+    r.Get(j, "Name", d->Name);
+    r.Get(j, "Company", d->Company);
+    r.Get(j, "Postfix", d->Postfix);
+    r.Get(j, "AppBundle", d->AppBundle);
+    r.Get(j, "AppIdInAppStore", d->AppIdInAppStore);
+    r.Get(j, "StoreAddress", d->StoreAddress);
+    r.Get(j, "IsDebug", d->IsDebug);
+    r.Get(j, "Version", d->Version);
+    r.Get(j, "VersionCode", d->VersionCode);
+    r.Get(j, "Scenes", d->Scenes);
+    r.Get(j, "IsAvailable", d->IsAvailable);
+    r.Get(j, "PrivacyPolicyUrl", d->PrivacyPolicyUrl);
+    if (auto it = j.find("Ads"); it != j.end() && it->is_object()) {
+        const json& a = *it;
+        r.Get(a, "OrbisAndroidGameId", d->Ads.OrbisAndroidGameId);
+        r.Get(a, "OrbisIOSGameId", d->Ads.OrbisIOSGameId);
+        r.Get(a, "AppAndroidId", d->Ads.AppAndroidId);
+        r.Get(a, "AppIOSId", d->Ads.AppIOSId);
+        r.Get(a, "OrbisAppId", d->Ads.OrbisAppId);
+        if (auto b = a.find("Banner"); b != a.end()) {
+            r.Get(*b, "IsAvailable", d->Ads.Banner.IsAvailable);
+            r.Get(*b, "IsBannerTop", d->Ads.Banner.IsBannerTop);
+            r.Get(*b, "IsShowInStart", d->Ads.Banner.IsShowInStart);
+            d->Ads.Banner.Ads = ReadAdIds(r, *b);
         }
-        if (auto it = j.find("Analytics"); it != j.end()) {
-            r.Get(*it, "IsFacebook", d->Analytics.IsFacebook);
-            r.Get(*it, "FBAppId", d->Analytics.FBAppId);
-            r.Get(*it, "IsPyral", d->Analytics.IsPyral);
+        if (auto i = a.find("Insterstitial"); i != a.end()) {
+            ReadAd(r, *i, d->Ads.Insterstitial);
+            r.Get(*i, "StartDelay", d->Ads.Insterstitial.StartDelay);
+            r.Get(*i, "DelayBetweenAds", d->Ads.Insterstitial.DelayBetweenAds);
+            r.Get(*i, "RewardIsRestartDelay", d->Ads.Insterstitial.RewardIsRestartDelay);
         }
-        if (auto it = j.find("LocalPushes"); it != j.end()) {
-            r.Get(*it, "IsTest", d->LocalPushes.IsTest);
-            r.Get(*it, "CountSecondsInHour", d->LocalPushes.CountSecondsInHour);
-            if (auto l = it->find("LocalPushes"); l != it->end() && l->is_array()) {
-                for (const auto& p : *l) {
-                    LocalPushData lp;
-                    r.Get(p, "Name", lp.Name);
-                    r.Get(p, "Minutes", lp.Minutes);
-                    r.Get(p, "Title", lp.Title);
-                    r.Get(p, "Description", lp.Description);
-                    d->LocalPushes.LocalPushes.push_back(std::move(lp));
-                }
-            }
-        }
-        if (auto it = j.find("Android"); it != j.end()) d->Android = ReadPlatform(r, *it);
-        if (auto it = j.find("IOS"); it != j.end()) d->IOS = ReadPlatform(r, *it);
-        if (auto it = j.find("Data"); it != j.end() && it->is_object()) {
-            d->Data = std::make_shared<BaseGameData>();
-            if (auto c = it->find("SceneLoadingColor"); c != it->end())
-                d->Data->SceneLoadingColor = ReadColor(r, *c, d->Data->SceneLoadingColor);
-        }
-        return d;
+        if (auto rw = a.find("Reward"); rw != a.end()) ReadAd(r, *rw, d->Ads.Reward);
     }
+    if (auto it = j.find("Analytics"); it != j.end()) {
+        r.Get(*it, "IsFacebook", d->Analytics.IsFacebook);
+        r.Get(*it, "FBAppId", d->Analytics.FBAppId);
+        r.Get(*it, "IsPyral", d->Analytics.IsPyral);
+    }
+    if (auto it = j.find("LocalPushes"); it != j.end()) {
+        r.Get(*it, "IsTest", d->LocalPushes.IsTest);
+        r.Get(*it, "CountSecondsInHour", d->LocalPushes.CountSecondsInHour);
+        if (auto l = it->find("LocalPushes"); l != it->end() && l->is_array()) {
+            for (const auto& p : *l) {
+                LocalPushData lp;
+                r.Get(p, "Name", lp.Name);
+                r.Get(p, "Minutes", lp.Minutes);
+                r.Get(p, "Title", lp.Title);
+                r.Get(p, "Description", lp.Description);
+                d->LocalPushes.LocalPushes.push_back(std::move(lp));
+            }
+        }
+    }
+    if (auto it = j.find("Android"); it != j.end()) d->Android = ReadPlatform(r, *it);
+    if (auto it = j.find("IOS"); it != j.end()) d->IOS = ReadPlatform(r, *it);
+    if (auto it = j.find("Data"); it != j.end() && it->is_object()) {
+        d->Data = std::make_shared<BaseGameData>();
+        if (auto c = it->find("SceneLoadingColor"); c != it->end())
+            d->Data->SceneLoadingColor = ReadColor(r, *c, d->Data->SceneLoadingColor);
+    }
+    return d;
 }
 
 }  // namespace org::quorvel::framework

@@ -30,17 +30,15 @@ bool org::quorvel::framework::services::JsonRecord<ResourcesConfigData>::Read(st
     nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("Resources") || !j["Resources"].is_array()) return false;
     out.Resources.clear();
+    using org::quorvel::framework::JsonFields;
     const std::string file(ResourcesConfigData::RESOURCE_FILE);
-    const auto& list = j["Resources"];
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const auto& e = list[i];
-        const org::quorvel::framework::JsonFields f(e, "ResourcesConfigData.Read",
-                                                   org::quorvel::framework::RecordPlace(file, i, e, "Id"));
+    org::quorvel::framework::ForEachRecord(j["Resources"], "ResourcesConfigData.Read", file, "Id",
+                                           [&](const nlohmann::json&, const JsonFields& f) {
         ResourceConfig r;
-        if (!f.RequiredString("Id", r.Id)) continue;
+        if (!f.RequiredString("Id", r.Id)) return;
         r.SpriteName = f.String("Sprite");
         r.DefaultValue = f.Int("DefaultValue", 0);
         out.Resources.push_back(std::move(r));
-    }
+    });
     return true;
 }

@@ -31,13 +31,7 @@ std::shared_ptr<SoundAssetData> SoundAssetData::Parse(std::string_view json, con
     }
     auto data = std::make_shared<SoundAssetData>();
     const auto& list = doc["sounds"];
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const auto& item = list[i];
-        const JsonFields f(item, title, RecordPlace(file, i, item, "id"));
-        if (!item.is_object()) {
-            Log::E(title, f.where() + ": not an object; the record is skipped");
-            continue;
-        }
+    ForEachRecord(list, title, file, "id", [&](const nlohmann::json& item, const JsonFields& f) {
         SoundData s;
         s.Id = f.String("id");
         s.Loop = f.Bool("loop", s.Loop);
@@ -49,7 +43,7 @@ std::shared_ptr<SoundAssetData> SoundAssetData::Parse(std::string_view json, con
         else if (!(s.Clip = engine::AudioClip::Load(clipsFolder + "/" + clip)))
             Log::E(title, f.where() + ": sound '" + s.Id + "' plays nothing: cannot read '" + clip + "'");
         data->sounds.push_back(std::move(s));
-    }
+    });
     return data;
 }
 

@@ -26,7 +26,7 @@ bool ReadText(const std::string& path, std::string& out) {
 }
 
 using org::quorvel::framework::JsonFields;
-using org::quorvel::framework::RecordPlace;
+using org::quorvel::framework::ForEachRecord;
 
 // An enumeration written by name (or by its number); anything else is logged and reads as fallback.
 template <class E>
@@ -119,15 +119,9 @@ MiniGamesData MiniGamesData::FromJson(std::string_view text, const std::string& 
         Log::E(title, file + ": no MiniGames list");
         return out;
     }
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const json& j = (*list)[i];
-        const JsonFields f(j, title, RecordPlace(file, i, j, "Name"));
-        if (!j.is_object()) {
-            Log::E(title, f.where() + ": not an object; the record is skipped");
-            continue;
-        }
+    ForEachRecord(*list, title, file, "Name", [&](const json& j, const JsonFields& f) {
         MiniGameData g;
-        if (!f.RequiredString("Name", g.Name)) continue;
+        if (!f.RequiredString("Name", g.Name)) return;
         g.IsAvailable = f.Bool("IsAvailable", false);
         g.ForPlayer1 = f.Bool("ForPlayer1", false);
         g.ForPlayer234 = f.Bool("ForPlayer234", false);
@@ -142,7 +136,7 @@ MiniGamesData MiniGamesData::FromJson(std::string_view text, const std::string& 
         g.Score = f.Int("Score", 0);
         g.Seconds = f.Int("Seconds", 0);
         out.MiniGames.push_back(std::move(g));
-    }
+    });
     return out;
 }
 
@@ -173,15 +167,9 @@ PlayersData PlayersData::FromJson(std::string_view text, const std::string& file
         Log::E(title, file + ": no Players list");
         return out;
     }
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const json& j = (*list)[i];
-        const JsonFields f(j, title, RecordPlace(file, i, j, "PlayerId"));
-        if (!j.is_object()) {
-            Log::E(title, f.where() + ": not an object; the record is skipped");
-            continue;
-        }
+    ForEachRecord(*list, title, file, "PlayerId", [&](const json& j, const JsonFields& f) {
         PlayerData p;
-        if (!f.RequiredString("PlayerId", p.PlayerId)) continue;
+        if (!f.RequiredString("PlayerId", p.PlayerId)) return;
         p.Name = f.String("Name");
         p.Symbol = f.String("Symbol");
         // A seat's colour is its place's; a record may still name its own.
@@ -195,7 +183,7 @@ PlayersData PlayersData::FromJson(std::string_view text, const std::string& file
         p.Material = engine::Material::Create(p.Color);
         p.Material->setName("Seat_" + p.PlayerId);
         out.Players.push_back(std::move(p));
-    }
+    });
     return out;
 }
 

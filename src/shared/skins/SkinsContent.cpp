@@ -22,7 +22,7 @@
 
 using nlohmann::json;
 using org::quorvel::framework::JsonFields;
-using org::quorvel::framework::RecordPlace;
+using org::quorvel::framework::ForEachRecord;
 
 namespace content::skins {
 namespace {
@@ -93,38 +93,32 @@ std::unique_ptr<SkinsData> SkinsDataFromJson(std::string_view text, const std::s
     auto data = std::make_unique<SkinsData>();
     std::set<std::string> names;
     const json& list = j["Skins"];
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const json& e = list[i];
-        const JsonFields f(e, title, RecordPlace(file, i, e, "Name"));
-        if (!e.is_object()) {
-            Log::E(title, f.where() + ": not an object; the record is skipped");
-            continue;
-        }
+    ForEachRecord(list, title, file, "Name", [&](const json& e, const JsonFields& f) {
         SkinData skin;
-        if (!f.RequiredString("Name", skin.Name)) continue;
+        if (!f.RequiredString("Name", skin.Name)) return;
         if (!names.insert(skin.Name).second) {
             f.Reject("Name", "repeats an earlier skin's name", "the record is skipped");
-            continue;
+            return;
         }
         const std::string body = f.String("Body");
         skin.Prefab = SkinBody(body);
         if (!skin.Prefab) {
             f.Reject("Body", "names no known body (\"" + body + "\")", "the record is skipped");
-            continue;
+            return;
         }
         if (f.Has("PriceType") && !PriceTypeFrom(e["PriceType"], skin.PriceType)) {
             f.Reject("PriceType", "must be COIN, GEM, COIN_GEMS or REWARD_AD, not " + e["PriceType"].dump(), "the record is skipped");
-            continue;
+            return;
         }
         if (f.Has("PriceValue") && !e["PriceValue"].is_number_integer()) {
             f.Reject("PriceValue", "must be a whole number, not " + e["PriceValue"].dump(), "the record is skipped");
-            continue;
+            return;
         }
         skin.PriceValue = f.Int("PriceValue", 0);
         skin.IconName = f.String("Icon");
         if (auto texture = OptionalTexture(skin.IconName)) skin.Icon = engine::Sprite::Create(texture);
         data->Skins.push_back(std::move(skin));
-    }
+    });
     return data;
 }
 
@@ -139,17 +133,11 @@ std::unique_ptr<ColoredSkinsData> ColoredSkinsDataFromJson(std::string_view text
     auto data = std::make_unique<ColoredSkinsData>();
     std::set<int> ids;
     const json& list = j["Skins"];
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const json& e = list[i];
-        const JsonFields f(e, title, RecordPlace(file, i, e, "Name"));
-        if (!e.is_object()) {
-            Log::E(title, f.where() + ": not an object; the record is skipped");
-            continue;
-        }
+    ForEachRecord(list, title, file, "Name", [&](const json& e, const JsonFields& f) {
         if (!f.Has("Id") || !e["Id"].is_number_integer()) {
             f.Reject("Id", std::string("must be a whole number") + (f.Has("Id") ? ", not " + e["Id"].dump() : ", and is missing"),
                      "the record is skipped");
-            continue;
+            return;
         }
         auto skin = std::make_shared<ColoredSkinData>();
         skin->Id = f.Int("Id", 0);
@@ -159,14 +147,14 @@ std::unique_ptr<ColoredSkinsData> ColoredSkinsDataFromJson(std::string_view text
         const std::string id = std::to_string(skin->Id);
         if (!ids.insert(skin->Id).second) {
             f.Reject("Id", "repeats an earlier coloured skin's id " + id, "the record is skipped");
-            continue;
+            return;
         }
         const SkinData* base = nullptr;
         for (const auto& s : catalogue.Skins)
             if (s.Name == skin->SkinName) base = &s;
         if (!base) {
             f.Reject("SkinName", "names no skin of the catalogue (\"" + skin->SkinName + "\")", "the record is skipped");
-            continue;
+            return;
         }
         skin->Colors = base->Prefab.Colors();
         if (const json* colors = f.Array("Colors")) {
@@ -176,7 +164,7 @@ std::unique_ptr<ColoredSkinsData> ColoredSkinsDataFromJson(std::string_view text
                 if (!c.is_object() || !c.contains("Color") || !ColorFrom(c["Color"], color)) {
                     f.Reject("Colors", "holds a bad colour " + c.dump() + " (want {\"Name\", \"Color\": \"#RRGGBB\" or [r, g, b]})",
                              "that colour is left out");
-                    continue;
+                    return;
                 }
                 bool found = false;
                 for (auto& slot : skin->Colors) {
@@ -190,7 +178,7 @@ std::unique_ptr<ColoredSkinsData> ColoredSkinsDataFromJson(std::string_view text
         }
         skin->_defaultTexture = OptionalTexture(f.String("Icon"));
         data->Skins.push_back(std::move(skin));
-    }
+    });
     return data;
 }
 

@@ -14,7 +14,7 @@
 namespace Skins {
 
 using org::quorvel::framework::JsonFields;
-using org::quorvel::framework::RecordPlace;
+using org::quorvel::framework::ForEachRecord;
 
 std::string_view SkinElementTypeName(SkinElementType type) {
     switch (type) {
@@ -65,13 +65,7 @@ std::shared_ptr<SkinsElementsData> SkinsElementsData::FromJson(std::string_view 
     }
     auto data = std::make_shared<SkinsElementsData>();
     const auto& list = j["Elements"];
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const auto& e = list[i];
-        const JsonFields f(e, title, RecordPlace(file, i, e, "Id"));
-        if (!e.is_object()) {
-            Log::E(title, f.where() + ": not an object; the record is skipped");
-            continue;
-        }
+    ForEachRecord(list, title, file, "Id", [&](const nlohmann::json& e, const JsonFields& f) {
         SkinElementData& element = data->AddedElement();
         element.Id = f.String("Id", element.Id);
         const std::string type = f.String("Type", "Unknown");
@@ -91,7 +85,7 @@ std::shared_ptr<SkinsElementsData> SkinsElementsData::FromJson(std::string_view 
                 k += 1;
             }
         }
-    }
+    });
     return data;
 }
 
