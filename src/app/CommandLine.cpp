@@ -1,7 +1,10 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <climits>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace cornerparty {
 
@@ -52,6 +55,18 @@ const char* Usage() {
            "  --help              show this text\n";
 }
 
+bool CheckOptionPaths(const Options& o, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!o.dataDir.empty()) {
+        const fs::file_status st = fs::status(o.dataDir, ec);
+        if (fs::exists(st) && !fs::is_directory(st)) error = "--data-dir: '" + o.dataDir + "' is not a folder";
+    }
+    if (error.empty() && !o.audioCapture.empty() && fs::is_directory(o.audioCapture, ec))
+        error = "--audio-capture: '" + o.audioCapture + "' is a folder, not a file";
+    return error.empty();
+}
+
 bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -95,7 +110,10 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--frames") {
             const char* v = value("--frames");
             if (!v) return false;
-            if (!ParseInt(v, 0, 1LL << 31, n)) { error = "--frames takes a whole number >= 0"; return false; }
+            if (!ParseInt(v, 0, INT_MAX, n)) {
+                error = "--frames takes a whole number from 0 to " + std::to_string(INT_MAX);
+                return false;
+            }
             o.frames = static_cast<int>(n);
         } else if (a == "--seed") {
             const char* v = value("--seed");
@@ -142,14 +160,17 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--data-dir") {
             const char* v = value("--data-dir");
             if (!v) return false;
+            if (!*v) { error = "--data-dir needs a non-empty value"; return false; }
             o.dataDir = v;
         } else if (a == "--script") {
             const char* v = value("--script");
             if (!v) return false;
+            if (!*v) { error = "--script needs a non-empty value"; return false; }
             o.script = v;
         } else if (a == "--audio-capture") {
             const char* v = value("--audio-capture");
             if (!v) return false;
+            if (!*v) { error = "--audio-capture needs a non-empty value"; return false; }
             o.audioCapture = v;
         } else if (a == "--remote-config") {
             const char* v = value("--remote-config");
@@ -158,6 +179,7 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--play") {
             const char* v = value("--play");
             if (!v) return false;
+            if (!*v) { error = "--play needs a non-empty value"; return false; }
             o.play = v;
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;

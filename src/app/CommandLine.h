@@ -35,8 +35,11 @@ struct Options {
     std::vector<std::string> command;  // a subcommand and its words, e.g. {"save", "show"}
 };
 
-// Returns false (with a message in error) when the words do not parse.
+// Returns false (with a message in error) when the words do not parse or a value is out of range.
 bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error);
+// Returns false (with a message in error) when a path option names the wrong kind of file: a data
+// folder that is a file, a recording that is a folder. The script runner checks its own file.
+bool CheckOptionPaths(const Options& options, std::string& error);
 const char* Usage();
 
 }  // namespace cornerparty

@@ -49,7 +49,7 @@ std::string MatchEndLine(const MatchResult& r) {
     char seconds[32];
     std::snprintf(seconds, sizeof(seconds), "%.2f", static_cast<double>(r.seconds));
     return "match-end game=" + r.game + " places=" + Joined(r.places) + " scores=" + Joined(r.scores) +
-           " seconds=" + seconds;
+           " seconds=" + seconds + " ranks=" + Joined(r.ranks);
 }
 
 std::string TournamentEndLine(const TournamentRun& run) {
@@ -87,6 +87,10 @@ bool MatchLauncher::Prepare(const std::string& names, int players, bool tourname
                     (game->SceneName.empty() ? std::string() : " ('" + game->SceneName + "')");
             return false;
         }
+    }
+    if (const std::string missing = MissingSeatRecords(PackagedCatalogues().players, players); !missing.empty()) {
+        error = missing;
+        return false;
     }
     names_ = std::move(list);
     players_ = players;

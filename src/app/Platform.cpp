@@ -16,6 +16,7 @@
 #include "app/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/automation/ScriptRunner.h"
+#include "engine/platform/FileReplace.h"
 #include "engine/audio/AudioCapture.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/input/InputServer.h"
@@ -136,6 +137,10 @@ bool Platform::Start(const Options& options) {
     // One-shot commands need no window or servers.
     if (!options.command.empty() || options.listGames) return true;
     engine::Debug::SetLogFile(dataFolder_ + "/cornerparty.log");
+    // Saves killed mid-write leave their temporary files beside the save; nothing reads them.
+    int stale = 0;
+    for (const std::string& folder : {dataFolder_, dataFolder_ + "/" + kIdentifier}) stale += engine::RemoveStaleTemporaries(folder);
+    if (stale > 0) engine::Debug::Log("cornerparty: removed " + std::to_string(stale) + " temporary files of interrupted saves");
     engine::InputServer::SetGamepadMappingsFile(dataFolder_ + "/gamecontrollerdb.txt");
 
     if (!options.play.empty()) {
@@ -150,6 +155,7 @@ bool Platform::Start(const Options& options) {
         script_->quitOnEnd = true;
         if (!script_->Load(options.script)) {
             std::fprintf(stderr, "cornerparty: --script: %s: %s\n", options.script.c_str(), script_->failure().c_str());
+            startFailureCode_ = script_->exitCode();
             return false;
         }
     }

@@ -21,6 +21,8 @@ public:
     Platform();
     ~Platform();
     bool Start(const Options& options);
+    // The exit code when Start failed: 2 for a script that cannot run, 1 otherwise.
+    int startFailureCode() const { return startFailureCode_; }
     // Runs a one-shot subcommand; returns its exit code, or -1 when there is none to run.
     int RunCommand(const Options& options);
     int RunLoop(const Options& options);
@@ -31,6 +33,7 @@ private:
 
     bool started_ = false;
     bool quitAfterTournament_ = false;
+    int startFailureCode_ = 1;
     bool windowed_ = false;
     std::string dataFolder_;
     std::unique_ptr<engine::ScriptRunner> script_;

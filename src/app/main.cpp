@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
     cornerparty::Options options;
     std::string error;
-    if (!cornerparty::ParseCommandLine(argc, argv, options, error)) {
+    if (!cornerparty::ParseCommandLine(argc, argv, options, error) || !cornerparty::CheckOptionPaths(options, error)) {
         std::fprintf(stderr, "cornerparty: %s\n%s", error.c_str(), cornerparty::Usage());
         return 2;
     }
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
 
     engine::QuitSignals::Install();
     cornerparty::Platform platform;
-    if (!platform.Start(options)) return 1;
+    if (!platform.Start(options)) return platform.startFailureCode();
     int code = platform.RunCommand(options);
     if (code < 0) code = platform.RunLoop(options);
     platform.Stop();

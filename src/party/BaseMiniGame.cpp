@@ -189,6 +189,7 @@ void BaseMiniGame::StartGame() {
 void BaseMiniGame::EndGame() {
     MatchServices::Table table;
     table["Players"] = _endGameChecker ? _endGameChecker->FinishedPlayers() : std::vector<Player*>{};
+    table["Places"] = _endGameChecker ? _endGameChecker->Places() : std::vector<int>{};
     if (_miniGameData) table["MiniGameData"] = *_miniGameData;
     if (MatchServices::ShowEndGameMenu) MatchServices::ShowEndGameMenu(table);
     else Log::E("BaseMiniGame.EndGame", "no end-game menu");
@@ -206,6 +207,7 @@ void BaseMiniGame::ReportMatchEnd() {
             result.places.push_back(p && p->Data() ? p->Data()->PlayerId : std::string());
             result.scores.push_back(p && p->GameplayData() ? p->GameplayData()->Score : 0);
         }
+        result.ranks = _endGameChecker->Places();
     }
     result.seconds = _startGameTime >= 0.0f ? Time::time() - _startGameTime : 0.0f;
     if (MatchServices::ReportMatchEnd) MatchServices::ReportMatchEnd(result);

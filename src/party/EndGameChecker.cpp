@@ -50,9 +50,23 @@ Player* EndGameChecker::PlayerToFinished(std::string_view playerId, int countLef
     Player* player = *it;
     // Out of the list before its listeners run, so a listener finishing it again finds nobody.
     _livedPlayers.erase(it);
-    FinishPlayer(player);
+    FinishPlayer(player, _nextGroup++);
     if (static_cast<int>(_livedPlayers.size()) <= countLeftPlayersForEndGame) EndGame();
     return player;
+}
+
+void EndGameChecker::PlayersToFinishedTogether(const std::vector<std::string>& playerIds, int countLeftPlayersForEndGame) {
+    std::vector<Player*> group;
+    for (const std::string& id : playerIds) {
+        auto it = std::find_if(_livedPlayers.begin(), _livedPlayers.end(), [&](Player* p) { return HasId(p, id); });
+        if (it == _livedPlayers.end()) continue;
+        group.push_back(*it);
+        _livedPlayers.erase(it);
+    }
+    if (group.empty()) return;
+    const int id = _nextGroup++;
+    for (Player* p : group) FinishPlayer(p, id);
+    if (static_cast<int>(_livedPlayers.size()) <= countLeftPlayersForEndGame) EndGame();
 }
 
 void EndGameChecker::DecreaseLive(std::string_view playerId) {
@@ -75,34 +89,54 @@ Player* EndGameChecker::GetPlayer(std::string_view playerId) const {
     return nullptr;
 }
 
-void EndGameChecker::FinishPlayer(Player* player) {
+void EndGameChecker::FinishPlayer(Player* player, int group) {
     player->Finish();
     _finishedPlayers.push_back(player);
+    _finishGroups.push_back(group);
 }
 
 void EndGameChecker::EndGame() {
     if (_isEndGame) return;
     CancelCountdownStep();
     _isEndGame = true;
+    // Whoever is still playing at the end (the survivors at the timer) reaches the same place:
+    // the seat order they are finished in decides nothing.
     std::vector<Player*> left;
     left.swap(_livedPlayers);
-    for (Player* p : left) FinishPlayer(p);
+    const int survivors = _nextGroup++;
+    for (Player* p : left) FinishPlayer(p, survivors);
+    SortIntoPlaces();
+    OnEndGame.Invoke();
+}
+
+void EndGameChecker::SortIntoPlaces() {
+    struct Entry {
+        Player* player;
+        int group;
+    };
+    std::vector<Entry> entries;
+    for (std::size_t i = 0; i < _finishedPlayers.size(); ++i) entries.push_back({_finishedPlayers[i], _finishGroups[i]});
+    const auto score = [](const Entry& e) { return e.player->GameplayData() ? e.player->GameplayData()->Score : 0; };
+    const bool byScore = _miniGameData.PlayersFinishSortedType == PlayersFinishSortedType::BestScore;
     switch (_miniGameData.PlayersFinishSortedType) {
         case PlayersFinishSortedType::BestScore:
             // Stable: equal scores keep their finishing order.
-            std::stable_sort(_finishedPlayers.begin(), _finishedPlayers.end(), [](Player* a, Player* b) {
-                const int sa = a->GameplayData() ? a->GameplayData()->Score : 0;
-                const int sb = b->GameplayData() ? b->GameplayData()->Score : 0;
-                return sa > sb;
-            });
+            std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return score(a) > score(b); });
             break;
         case PlayersFinishSortedType::Reverse:
-            std::reverse(_finishedPlayers.begin(), _finishedPlayers.end());
+            std::reverse(entries.begin(), entries.end());
             break;
         case PlayersFinishSortedType::None:
             break;
     }
-    OnEndGame.Invoke();
+    _places.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        _finishedPlayers[i] = entries[i].player;
+        _finishGroups[i] = entries[i].group;
+        const bool shared = i > 0 && entries[i].group == entries[i - 1].group &&
+                            (!byScore || score(entries[i]) == score(entries[i - 1]));
+        _places.push_back(shared ? _places.back() : static_cast<int>(i) + 1);
+    }
 }
 
 void EndGameChecker::CountdownStep() {

@@ -1,6 +1,7 @@
 #pragma once
 // The rule engine of one match: who still plays, who finished in which order, the match
 // countdown, when the match ends and how the finishing order becomes places.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     void StartGame();
     // Finishes a still-playing player; the match ends once countLeftPlayersForEndGame or fewer remain.
     Player* PlayerToFinished(std::string_view playerId, int countLeftPlayersForEndGame = 1);
+    // Finishes these still-playing players at once: they share the place they reach, unless the
+    // place order itself tells them apart (a higher score).
+    void PlayersToFinishedTogether(const std::vector<std::string>& playerIds, int countLeftPlayersForEndGame = 1);
     void DecreaseLive(std::string_view playerId);
     bool IsEndLives(std::string_view playerId) const;
     GameplayPlayerData* GetGameplayPlayerData(std::string_view playerId) const;
@@ -30,6 +34,9 @@ public:
     const std::vector<Player*>& LivedPlayers() const { return _livedPlayers; }
     // Finishing order until the end, place order after it.
     const std::vector<Player*>& FinishedPlayers() const { return _finishedPlayers; }
+    // After the end, the place of each finished player from 1, equal for shared places and the
+    // next place skipping as many as share (1, 1, 3); empty before the end.
+    const std::vector<int>& Places() const { return _places; }
     const MiniGameData& GetMiniGameData() const { return _miniGameData; }
 
     bool IsStartGame() const { return _isStartGame; }
@@ -40,8 +47,9 @@ public:
     engine::Event<int> OnRefreshTimer;
 
 private:
-    void FinishPlayer(Player* player);
+    void FinishPlayer(Player* player, int group);
     void EndGame();
+    void SortIntoPlaces();
     void CountdownStep();
     void ScheduleCountdownStep(float lateness = 0.0f);
     void CancelCountdownStep();
@@ -51,6 +59,9 @@ private:
     bool _countdownPending = false;
     std::vector<Player*> _livedPlayers;
     std::vector<Player*> _finishedPlayers;
+    std::vector<int> _finishGroups;  // beside _finishedPlayers: players finished at once share one
+    int _nextGroup = 0;
+    std::vector<int> _places;
     MiniGameData _miniGameData;
     int _leftSeconds = 0;
 };

@@ -28,7 +28,8 @@ public:
     static inline SubscribeParams SubscribeSceneParams;
     static inline std::function<void(const std::string& scene1, const std::string& scene2, const Table& table)> LoadScenes;
     static inline std::function<void(const std::string& scene)> LoadScene;
-    // The results screen with {"Players": std::vector<Player*> in place order, "MiniGameData": MiniGameData}.
+    // The results screen with {"Players": std::vector<Player*> in place order, "Places": std::vector<int>
+    // (each one's place, equal where shared), "MiniGameData": MiniGameData}.
     static inline std::function<void(const Table& table)> ShowEndGameMenu;
     static inline std::function<void()> ShowPauseMenu;
     // Told once per match when it ends; absent unless someone watches.

@@ -27,8 +27,17 @@ void TimerRanking::OnRefreshTimer(int seconds) {
 void TimerRanking::FinishInOrder(EndGameChecker& checker, const Before& before) {
     std::vector<Player*> order = checker.LivedPlayers();
     std::stable_sort(order.begin(), order.end(), [&](Player* a, Player* b) { return before(a, b); });
-    std::vector<std::string> ids;
-    for (const Player* p : order)
-        if (p && p->Data()) ids.push_back(p->Data()->PlayerId);
-    for (const std::string& id : ids) checker.PlayerToFinished(id, 1);
+    // Players the measure cannot tell apart are finished together and share their place.
+    std::vector<std::string> group;
+    const Player* first = nullptr;
+    for (const Player* p : order) {
+        if (!p || !p->Data()) continue;
+        if (first && before(first, p)) {
+            checker.PlayersToFinishedTogether(group, 1);
+            group.clear();
+        }
+        if (group.empty()) first = p;
+        group.push_back(p->Data()->PlayerId);
+    }
+    if (!group.empty()) checker.PlayersToFinishedTogether(group, 1);
 }

@@ -17,7 +17,8 @@ public:
     void Detach();
     ~TimerRanking() { Detach(); }
 
-    // Finishes every still-playing player of the checker, ordered by `before` (stable).
+    // Finishes every still-playing player of the checker, ordered by `before` (stable); players
+    // neither before the other share a place.
     static void FinishInOrder(EndGameChecker& checker, const Before& before);
 
 private:

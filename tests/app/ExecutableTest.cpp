@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -176,6 +177,49 @@ TEST_F(Executable, ADamagedCatalogueIsReportedAndTheGameStillStarts) {
     EXPECT_NE(run.out.find("time to load scene 'Main' = "), std::string::npos);
 }
 
+// Without the seats' records a match would spawn nobody: it is refused with a clear error, and
+// a catalogue holding a wrong type is read around it, the process going on.
+TEST_F(Executable, AMatchWithoutSeatRecordsIsRefusedAndWrongTypesDoNotEndTheProcess) {
+    const fs::path assets = dir_ / "assets";
+    fs::copy(fs::path(CP_ASSETS_DIR), assets, fs::copy_options::recursive);
+    const std::string env = "CP_ASSETS='" + assets.string() + "'";
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        int code;
+        const char* message;  // on standard error or output
+    } cases[] = {
+        {"no players catalogue", [&] { fs::remove(assets / "data" / "players.json"); }, 1,
+         "players catalogue (data/players.json) is missing or empty"},
+        {"a seat's id of the wrong type",
+         [&] {
+             std::ofstream(assets / "data" / "players.json", std::ios::trunc)
+                 << R"({"Players": [{"PlayerId": "player1"}, {"PlayerId": 2}, {"PlayerId": "player3"}, {"PlayerId": "player4"}]})";
+         },
+         1, "has no record for seat player2"},
+        {"a mini-game's lives of the wrong type",
+         [&] {
+             std::string text = ReadAll(fs::path(CP_ASSETS_DIR) / "data" / "minigames.json");
+             const std::size_t at = text.find("\"Lives\": 1");
+             ASSERT_NE(at, std::string::npos);
+             text.replace(at, std::string("\"Lives\": 1").size(), "\"Lives\": \"one\"");
+             std::ofstream(assets / "data" / "minigames.json", std::ios::trunc) << text;
+             fs::copy_file(fs::path(CP_ASSETS_DIR) / "data" / "players.json", assets / "data" / "players.json",
+                           fs::copy_options::overwrite_existing);
+         },
+         0, "\"Lives\" must be a whole number, not string"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        fs::remove_all(dir_ / "data");
+        const RunResult r = Start("--headless --autoplay --frames 20000 --play Cannons", env);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_NE((r.err + r.out).find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("match-end") != std::string::npos, c.code == 0) << r.out;
+    }
+}
+
 TEST_F(Executable, ScriptsFailLoudlyAndPassQuietly) {
     struct Case {
         const char* script;
@@ -186,7 +230,15 @@ TEST_F(Executable, ScriptsFailLoudlyAndPassQuietly) {
         {"frames 2\n", 0, ""},  // the end of the script ends the run
         {"wait 0.2\ntap NoSuchButton\n", 1, "no active UI object 'NoSuchButton'"},
         {"expect-log this line was never written\n", 1, "expected a log line containing"},
-        {"jump 3\n", 1, "unknown command 'jump'"},
+        // Scripts that cannot run are refused before their first command.
+        {"jump 3\n", 2, "line 1: unknown command 'jump'"},
+        {"frames 1\nwait nan\n", 2, "line 2: wait takes seconds"},
+        {"wait inf\n", 2, "wait takes seconds"},
+        {"wait -1\n", 2, "wait takes seconds"},
+        {"wait 3601\n", 2, "wait takes seconds"},
+        {"wait-log inf menu\n", 2, "wait-log takes seconds"},
+        {"frames 99999999999\n", 2, "frames takes a whole number"},
+        {"key NoSuchKey\n", 2, "unknown key 'NoSuchKey'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -194,14 +246,36 @@ TEST_F(Executable, ScriptsFailLoudlyAndPassQuietly) {
         EXPECT_EQ(r.code, c.code) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
-    const RunResult missing = Start("--script '" + (dir_ / "absent.txt").string() + "'");
-    EXPECT_NE(missing.code, 0);
-    EXPECT_NE(missing.err.find("cannot read script"), std::string::npos) << missing.err;
+    // Only a plain file is a script: a folder would read as nothing and a device never ends.
+    for (const std::string& path : {(dir_ / "absent.txt").string(), dir_.string(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        const RunResult r = Start("--script '" + path + "'");
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("cannot read script"), std::string::npos) << r.err;
+    }
 
     // A frame limit that cuts a script short is a failure, not a pass.
     const RunResult cut = Start("--frames 10 --script " + Script("wait 5\n"));
     EXPECT_EQ(cut.code, 1);
     EXPECT_NE(cut.err.find("did not finish within 10 frames"), std::string::npos) << cut.err;
+}
+
+// Options out of range are refused before anything starts, and an empty data folder is never
+// taken for "the default one": the real save folder stays untouched.
+TEST_F(Executable, OptionsOutOfRangeAreRefusedWithExitCode2) {
+    const fs::path home = dir_ / "home";
+    fs::create_directories(home);
+    const std::string env = "HOME='" + home.string() + "' XDG_DATA_HOME='" + (home / "share").string() + "'";
+    const char* cases[] = {"--headless --frames 2147483648", "--headless --frames 60 --data-dir ''",
+                           "--headless --frames 60 --play ''", "--headless --frames 60 --seed 1e3",
+                           "--headless --frames 60 --size 10x10", "--headless --frames 60 --script ''"};
+    for (const char* args : cases) {
+        SCOPED_TRACE(args);
+        const RunResult r = Start(args, env);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_NE(r.err.find("usage:"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(fs::is_empty(home)) << "nothing written to the player's own folders";
 }
 
 TEST_F(Executable, PlayRefusesWhatTheListWouldNotStart) {
@@ -255,7 +329,7 @@ TEST_F(Executable, AutoplayMatchesReportTheirEndOnceAndQuit) {
     for (const MiniGameData& g : catalogue.MiniGames)
         if (g.IsAvailable && HasScene(g.SceneName)) games.push_back(&g);
     if (games.empty()) GTEST_SKIP() << "no mini-game scene in this build yet";
-    const std::regex form(R"(match-end game=(\S+) places=(\S+) scores=(\S+) seconds=([0-9]+\.[0-9]+))");
+    const std::regex form(R"(match-end game=(\S+) places=(\S+) scores=(\S+) seconds=([0-9]+\.[0-9]+) ranks=(\S+))");
 #if defined(__SANITIZE_ADDRESS__)
     // A sanitized match takes seconds: each game plays one seat count (in turn), the first one twice.
     const bool everyCount = false;
@@ -288,6 +362,13 @@ TEST_F(Executable, AutoplayMatchesReportTheirEndOnceAndQuit) {
             const std::string scores = m[3].str();
             EXPECT_EQ(std::count(scores.begin(), scores.end(), ','), players - 1) << ends[0];
             EXPECT_GT(std::stod(m[4].str()), 0.0);
+            // One place per entry: 1 first, then each either shared with the one before or its own.
+            std::vector<int> ranks;
+            std::stringstream rankList(m[5].str());
+            for (std::string n; std::getline(rankList, n, ',');) ranks.push_back(std::stoi(n));
+            ASSERT_EQ(ranks.size(), static_cast<std::size_t>(players)) << ends[0];
+            for (std::size_t i = 0; i < ranks.size(); ++i)
+                EXPECT_TRUE(ranks[i] == static_cast<int>(i) + 1 || (i > 0 && ranks[i] == ranks[i - 1])) << ends[0];
 
             // The same seed from a fresh record plays the same match.
             if (everyCount ? players == 4 : turn == 0) {

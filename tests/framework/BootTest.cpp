@@ -111,12 +111,21 @@ TEST_F(BootTest, AuthoredAppDataLoadsAndBadFilesAreLogged) {
     EXPECT_EQ(data->Ads.Insterstitial.Ads.size(), 1u);
 
     std::string bad = std::string(CP_BINARY_DIR) + "/bad_app.json";
-    for (const char* content : {"{not json", "[1,2]", "{\"VersionCode\": \"seven\"}"}) {
+    for (const char* content : {"{not json", "[1,2]"}) {
         std::ofstream(bad) << content;
         errors.clear();
         EXPECT_EQ(LoadAppData(bad), nullptr) << content;
         EXPECT_EQ(errors.size(), 1u) << content;
     }
+    // A field of the wrong type costs that field only.
+    std::ofstream(bad) << R"({"VersionCode": "seven", "Version": "2.0"})";
+    errors.clear();
+    auto partial = LoadAppData(bad);
+    ASSERT_TRUE(partial);
+    EXPECT_EQ(partial->VersionCode, 0);
+    EXPECT_EQ(partial->Version, "2.0");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(R"("VersionCode" must be a whole number in range, not "seven")"), std::string::npos) << errors[0];
     EXPECT_EQ(LoadAppData("/nonexistent/app.json"), nullptr);
 }
 

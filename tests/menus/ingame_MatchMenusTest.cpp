@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Selectable.h"
@@ -181,6 +182,53 @@ TEST_F(InGameFixture, ResultsPlaceBodiesInFinishingOrderWithTheirSkinNames) {
     EXPECT_LT(results->coins(), 50);
     EXPECT_EQ(results->_coinsText->text(), std::to_string(results->coins()));
     EXPECT_TRUE(Active(results->_podium->transform()));
+}
+
+// Survivors at the timer share first place: all of them cheer, on steps of one height and number.
+TEST_F(InGameFixture, ResultsShowSharedPlacesOnStepsOfOneHeightAndNumber) {
+    struct Case {
+        int players;
+        std::vector<const char*> out;
+        std::vector<int> places;
+    } cases[] = {
+        {3, {}, {1, 1, 1}},
+        {4, {"player2"}, {1, 1, 1, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.players);
+        SetUp();
+        MiniGameData record = ArenaRecord({GameEndChecker::TIMER});
+        record.PlayersFinishSortedType = PlayersFinishSortedType::Reverse;
+        record.Seconds = 2;
+        StartMatch(c.players, record);
+        RunSeconds(3.0f);
+        EndGameChecker* checker = ArenaGame::last->GetEndGameChecker();
+        ASSERT_TRUE(checker->IsStartGame());
+        for (const char* id : c.out) checker->PlayerToFinished(id, 1);
+        RunSeconds(2.5f);
+        ASSERT_TRUE(checker->IsEndGame());
+        EXPECT_EQ(checker->Places(), c.places);
+        auto* results = Menu<EndGameMenu>();
+        ASSERT_NE(results, nullptr);
+        const auto& bodies = results->placedBodies();
+        ASSERT_EQ(bodies.size(), c.places.size());
+        const float firstHeight = results->_placesSpawners[0]->localPosition().y;
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            SCOPED_TRACE(i);
+            const bool first = c.places[i] == 1;
+            auto* animator = bodies[i]->GetComponentInChildren<engine::Animator>(true);
+            ASSERT_NE(animator, nullptr);
+            EXPECT_EQ(animator->runtimeAnimatorController() == results->_winRuntimeAnimatorController, first);
+            engine::Transform* step = results->_placesSpawners[i];
+            if (first) EXPECT_FLOAT_EQ(step->localPosition().y, firstHeight);
+            else EXPECT_LT(step->localPosition().y, firstHeight);
+            engine::Transform* number = step->parent()->Find("Number");
+            ASSERT_NE(number, nullptr);
+            for (auto* text : number->GetComponentsInChildren<engine::ui::Text>(true))
+                EXPECT_EQ(text->text(), std::to_string(c.places[i]));
+        }
+        TearDown();
+    }
 }
 
 TEST_F(InGameFixture, ScoreColumnHidesWithoutScoreElement) {

@@ -82,6 +82,69 @@ TEST(CatalogueTest, MiniGameRecordsReadEnumsByNameOrNumber) {
     EXPECT_EQ(games.Find("B"), &games.MiniGames[1]);
 }
 
+// A value of the wrong type costs that value (or, for the record's name, the record), is logged
+// with the file, the record, the field and the type it must have, and never ends the process.
+TEST(CatalogueTest, WrongValueTypesAreReportedAndFallBack) {
+    std::vector<std::string> errors;
+    Callback<void(std::string_view, std::string_view, LogKind)> hook(
+        [&](std::string_view text, std::string_view, LogKind kind) {
+            if (kind == LogKind::Error) errors.emplace_back(text);
+        });
+    Application::logMessageReceived.Add(hook);
+    struct Case {
+        const char* record;  // the second record; the first one is always good
+        std::size_t games;   // records read
+        const char* logged;  // in one error line, after the file and the record
+    } cases[] = {
+        {R"({"Name": "B", "Lives": "three"})", 2, R"("Lives" must be a whole number, not string; using 0)"},
+        {R"({"Name": "B", "IsAvailable": 1})", 2, R"("IsAvailable" must be true or false, not number; using false)"},
+        {R"({"Name": "B", "SceneName": ["x"]})", 2, R"("SceneName" must be a string, not array)"},
+        {R"({"Name": "B", "ElementsForUI": "TIMER"})", 2, R"("ElementsForUI" must be a list, not string)"},
+        {R"({"Name": "B", "ElementsForUI": [{"a": 1}]})", 2, R"("ElementsForUI" must be one of UNKNOWN, DEAD, TIMER)"},
+        {R"({"Name": "B", "ControlType": 7})", 2, R"("ControlType" must be one of UNKNOWN, JOYSTICK, TAP_BUTTON, not 7)"},
+        {R"({"Name": "B", "Seconds": 1e12})", 2, R"("Seconds" must be a whole number, not number)"},
+        {R"({"Name": "B", "Seconds": 99999999999})", 2, R"("Seconds" is out of range; using 0)"},
+        {R"({"Name": 5, "Lives": 2})", 1, R"("Name" must be a non-empty string, not number; the record is skipped)"},
+        {R"({"Lives": 2})", 1, R"("Name" must be a non-empty string and is missing; the record is skipped)"},
+        {R"("B")", 1, "not an object; the record is skipped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        errors.clear();
+        const std::string text = std::string(R"({"MiniGames": [{"Name": "A", "Lives": 4}, )") + c.record + "]}";
+        const MiniGamesData games = MiniGamesData::FromJson(text, "minigames.json");
+        ASSERT_EQ(games.MiniGames.size(), c.games);
+        EXPECT_EQ(games.MiniGames[0].Lives, 4);
+        if (c.games == 2) {
+            EXPECT_EQ(games.MiniGames[1].Name, "B");
+            EXPECT_EQ(games.MiniGames[1].Lives, 0);
+            EXPECT_EQ(games.MiniGames[1].Seconds, 0);
+        }
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("minigames.json, record 2"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.logged), std::string::npos) << errors[0];
+    }
+
+    // The seats: a bad colour or name keeps the seat, a bad id drops it.
+    errors.clear();
+    const PlayersData seats = PlayersData::FromJson(R"({"Players": [
+        {"PlayerId": "player1", "Name": 3, "Color": "#FF0000"},
+        {"PlayerId": "player2", "Color": 255},
+        {"PlayerId": ["player3"]}
+    ]})", "players.json");
+    ASSERT_EQ(seats.Players.size(), 2u);
+    EXPECT_EQ(seats.Players[0].Name, "");
+    EXPECT_EQ(seats.Players[1].Color, SEAT_COLORS[1]) << "a colour of the wrong type leaves the seat its own";
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find(R"(players.json, record 1 (player1): "Name" must be a string, not number)"), std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[1].find(R"(players.json, record 2 (player2): "Color" must be a string, not number)"), std::string::npos)
+        << errors[1];
+    EXPECT_NE(errors[2].find(R"(players.json, record 3: "PlayerId" must be a non-empty string, not array)"), std::string::npos)
+        << errors[2];
+    Application::logMessageReceived.Remove(hook);
+}
+
 TEST(CatalogueTest, BadCataloguesGiveNothing) {
     for (const char* text : {"", "not json", "{\"MiniGames\": 3}", "[1, 2]"}) {
         SCOPED_TRACE(text);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 #include "PartyTestSupport.h"
 #include "party/EndGameChecker.h"
 #include "party/GameplayPlayerData.h"
+#include "party/TimerRanking.h"
 
 using namespace party_test;
 
@@ -93,24 +95,99 @@ TEST_F(CheckerTest, BestScoreSortsHighestFirstAndKeepsFinishingOrderOnTies) {
     struct Case {
         const char* name;
         std::vector<int> scores;           // per seat
-        std::vector<const char*> before;   // finished before the end step, in order
+        std::vector<const char*> before;   // finished before the timer, in order
         std::vector<std::string> places;
+        std::vector<int> ranks;
     } cases[] = {
-        {"distinct scores", {1, 7, 3, 5}, {}, {"player2", "player4", "player3", "player1"}},
-        {"ties keep seat order when finished together", {5, 9, 5, 1}, {}, {"player2", "player1", "player3", "player4"}},
-        {"ties keep finishing order", {5, 9, 5, 1}, {"player3", "player4"}, {"player2", "player3", "player1", "player4"}},
-        {"negative scores last", {-2, 0, 0, -1}, {}, {"player2", "player3", "player4", "player1"}},
+        {"distinct scores", {1, 7, 3, 5}, {}, {"player2", "player4", "player3", "player1"}, {1, 2, 3, 4}},
+        {"equal scores at the timer share their place", {5, 9, 5, 1}, {}, {"player2", "player1", "player3", "player4"},
+         {1, 2, 2, 4}},
+        {"everyone equal at the timer", {3, 3, 3, 3}, {}, {"player1", "player2", "player3", "player4"}, {1, 1, 1, 1}},
+        {"an earlier finish keeps its order on a tie", {5, 9, 5, 1}, {"player3", "player4"},
+         {"player2", "player3", "player1", "player4"}, {1, 2, 3, 4}},
+        {"negative scores last", {-2, 0, 0, -1}, {}, {"player2", "player3", "player4", "player1"}, {1, 1, 3, 4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        Make(Game(PlayersFinishSortedType::BestScore));
+        Make(Game(PlayersFinishSortedType::BestScore, {GameEndChecker::TIMER}, 1));
         for (int s = 0; s < 4; ++s)
             checker->GetGameplayPlayerData("player" + std::to_string(s + 1))->IncScore(c.scores[s]);
         for (const char* id : c.before) checker->PlayerToFinished(id, 0);
-        checker->PlayerToFinished(checker->LivedPlayers().front()->Data()->PlayerId, 4);  // ends at once
+        checker->StartGame();
+        Run(61);
         ASSERT_TRUE(checker->IsEndGame());
         EXPECT_EQ(Ids(checker->FinishedPlayers()), c.places);
+        EXPECT_EQ(checker->Places(), c.ranks);
+        TearDown();
+    }
+}
+
+// At the timer nobody still standing is placed above another by seat: they share the place they
+// reach, and whoever went out before keeps the place the rules give.
+TEST_F(CheckerTest, SurvivorsAtTheTimerShareThePlaceTheyReach) {
+    struct Case {
+        const char* name;
+        PlayersFinishSortedType sort;
+        int players;
+        std::vector<const char*> out;  // finished before the timer, in order
+        std::vector<std::string> places;
+        std::vector<int> ranks;
+    } cases[] = {
+        {"four survivors", PlayersFinishSortedType::Reverse, 4, {}, {"player4", "player3", "player2", "player1"}, {1, 1, 1, 1}},
+        {"three survivors of four", PlayersFinishSortedType::Reverse, 4, {"player2"},
+         {"player4", "player3", "player1", "player2"}, {1, 1, 1, 4}},
+        {"three survivors of three", PlayersFinishSortedType::Reverse, 3, {}, {"player3", "player2", "player1"}, {1, 1, 1}},
+        {"two survivors after two drop-outs", PlayersFinishSortedType::Reverse, 4, {"player1", "player3"},
+         {"player4", "player2", "player3", "player1"}, {1, 1, 3, 4}},
+        {"race: three still running share the last place", PlayersFinishSortedType::None, 4, {"player3"},
+         {"player3", "player1", "player2", "player4"}, {1, 2, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Make(Game(c.sort, {GameEndChecker::TIMER}, 2), c.players);
+        checker->StartGame();
+        EXPECT_TRUE(checker->Places().empty()) << "no places before the end";
+        for (const char* id : c.out) checker->PlayerToFinished(id, 1);
+        ASSERT_FALSE(checker->IsEndGame());
+        Run(121);
+        ASSERT_TRUE(checker->IsEndGame());
+        EXPECT_EQ(Ids(checker->FinishedPlayers()), c.places);
+        EXPECT_EQ(checker->Places(), c.ranks);
+        TearDown();
+    }
+}
+
+// Games that rank their survivors by a measure of their own at the timer: equal measures share.
+TEST_F(CheckerTest, TimerRankingSharesOnlyWhatItsMeasureCannotTellApart) {
+    struct Case {
+        const char* name;
+        std::vector<int> measure;  // per seat, lower is finished first
+        std::vector<std::string> places;
+        std::vector<int> ranks;
+    } cases[] = {
+        {"distinct", {4, 1, 3, 2}, {"player1", "player3", "player4", "player2"}, {1, 2, 3, 4}},
+        {"two equal in the middle", {2, 5, 2, 7}, {"player4", "player2", "player3", "player1"}, {1, 2, 3, 3}},
+        {"two equal at the top", {7, 5, 2, 7}, {"player4", "player1", "player2", "player3"}, {1, 1, 3, 4}},
+        {"all equal", {1, 1, 1, 1}, {"player4", "player3", "player2", "player1"}, {1, 1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Make(Game(PlayersFinishSortedType::Reverse, {GameEndChecker::TIMER}, 1));
+        std::map<std::string, int> measure;
+        for (int s = 0; s < 4; ++s) measure["player" + std::to_string(s + 1)] = c.measure[s];
+        TimerRanking ranking;
+        ranking.Attach(checker.get(), [&](const Player* a, const Player* b) {
+            return measure[a->Data()->PlayerId] < measure[b->Data()->PlayerId];
+        });
+        checker->StartGame();
+        Run(61);
+        ASSERT_TRUE(checker->IsEndGame());
+        EXPECT_EQ(Ids(checker->FinishedPlayers()), c.places);
+        EXPECT_EQ(checker->Places(), c.ranks);
+        ranking.Detach();
         TearDown();
     }
 }

@@ -120,7 +120,7 @@ TEST_F(ThemeElementsTest, ThePackagedAssetLoadsAndOtherTextIsRefused) {
     ASSERT_EQ(data->Elements.size(), 3u);
     EXPECT_EQ(data->Elements[0]->Color, *Color::FromHex("#102030"));
     EXPECT_EQ(data->Elements[1]->Type, SkinElementType::Unknown);
-    EXPECT_TRUE(ErrorLogged("unknown type = Shiny"));
+    EXPECT_TRUE(ErrorLogged(R"("Type" names no element type ("Shiny"))"));
     EXPECT_NEAR(data->Elements[2]->Gradient.Evaluate(0.5f).r, 0.5f, 1e-3f);
     EXPECT_EQ(SkinsElementsData::FromJson("[1, 2]"), nullptr);
 }

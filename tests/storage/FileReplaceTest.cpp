@@ -127,6 +127,37 @@ TEST_F(FileReplaceTest, TwoProcessesSavingTheSameFileAtOnceBothSucceed) {
     EXPECT_EQ(FilesIn(Folder()), std::vector<std::string>{"User.dat"});
 }
 
+// A save killed mid-write leaves its temporary file; the next start removes those of processes
+// that are gone and keeps a running one's, which may be about to rename it.
+TEST_F(FileReplaceTest, StaleTemporariesOfDeadProcessesAreRemovedAndLiveOnesKept) {
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string gone = std::to_string(dead), self = std::to_string(::getpid());
+    const std::string parent = std::to_string(::getppid());  // alive while this test runs
+    struct Case {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {"User.dat.tmp." + gone + ".0", true},
+        {"SkinsData.json.tmp." + gone + ".17", true},
+        {"User.dat.tmp." + self + ".3", false},
+        {"User.dat.tmp." + parent + ".0", false},
+        {"User.dat.tmp", false},                  // not ours to judge
+        {"User.dat.tmp." + gone, false},          // no counter
+        {".tmp." + gone + ".0", false},           // no file name before it
+        {"User.dat.tmp.x" + gone + ".0", false},  // not a process id
+        {"User.dat", false},
+    };
+    for (const auto& c : cases) WriteAll(PathOf(c.name), {1});
+    fs::create_directories(PathOf("folder.tmp." + gone + ".0"));
+    EXPECT_EQ(engine::RemoveStaleTemporaries(Folder()), 2);
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(PathOf(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(PathOf("folder.tmp." + gone + ".0"))) << "only files are removed";
+    EXPECT_EQ(engine::RemoveStaleTemporaries(Folder() + "/no-such-folder"), 0);
+}
+
 // However many damaged copies exist, a new damaged file is kept, and the fresh record saved
 // after it never lands on a damaged one.
 TEST_F(FileReplaceTest, ADamagedFileIsNeverOverwrittenWhateverTheNumberOfCopies) {

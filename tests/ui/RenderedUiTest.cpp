@@ -499,7 +499,6 @@ TEST_F(ScriptRunnerTest, FailuresStopWithAReason) {
         {"missing target", "tap Panel/Nope\nquit\n", "Panel/Nope"},
         {"hidden target", "tap Hidden\n", "Hidden"},
         {"log never written", "expect-log Nobody said this\n", "Nobody said this"},
-        {"unknown key", "key NoSuchKey\n", "NoSuchKey"},
         {"log line never came", "wait-log 0.2 Nobody came\n", "Nobody came"},
     };
     GameObject* hidden = GameObject::Create<RectTransform>("Hidden", root());
@@ -529,16 +528,54 @@ TEST_F(ScriptRunnerTest, WaitLogWaitsForALineStillToCome) {
 }
 
 TEST_F(ScriptRunnerTest, BadScriptsAreRejectedWhenLoading) {
-    const char* scripts[] = {"jump 3\n", "wait\n", "down 1 2\n", "frames 1 2\n", "wait-log 3\n", "type\n"};
-    for (const char* s : scripts) {
-        SCOPED_TRACE(s);
+    struct Case {
+        const char* script;
+        const char* reason;
+    } cases[] = {
+        {"jump 3\n", "line 1: unknown command 'jump'"},
+        {"wait\n", "wait takes one value"},
+        {"down 1 2\n", "down takes ID X Y"},
+        {"frames 1 2\n", "frames takes one value"},
+        {"wait-log 3\n", "wait-log takes SECONDS TEXT"},
+        {"type\n", "type needs an argument"},
+        // Waits that would never end, or end at once by accident.
+        {"frames 1\nwait nan\n", "line 2: wait takes seconds"},
+        {"wait inf\n", "wait takes seconds"},
+        {"wait -0.5\n", "wait takes seconds"},
+        {"wait 1e9\n", "wait takes seconds"},
+        {"wait 2s\n", "wait takes seconds"},
+        {"wait-log nan menu\n", "wait-log takes seconds"},
+        {"frames -3\n", "frames takes a whole number"},
+        {"frames 2.5\n", "frames takes a whole number"},
+        {"frames 4294967296\n", "frames takes a whole number"},
+        {"down 1 inf 4\n", "two finite numbers"},
+        {"move x 1 2\n", "whole pointer id"},
+        {"up 1.5\n", "whole pointer id"},
+        {"key NoSuchKey\n", "unknown key 'NoSuchKey'"},
+        {"quit now\n", "quit takes no value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
         ScriptRunner runner;
-        EXPECT_FALSE(runner.LoadText(s));
+        EXPECT_FALSE(runner.LoadText(c.script));
         EXPECT_TRUE(runner.finished());
-        EXPECT_EQ(runner.exitCode(), 1);
+        EXPECT_EQ(runner.exitCode(), ScriptRunner::kBadScript);
+        EXPECT_NE(runner.failure().find(c.reason), std::string::npos) << runner.failure();
     }
-    ScriptRunner missing;
-    EXPECT_FALSE(missing.Load((OutDir() / "no_such_script.txt").string()));
+    // Only a plain file of reasonable size is read: a folder reads as nothing, a device never ends.
+    const fs::path big = OutDir() / "big_script.txt";
+    {
+        std::ofstream out(big);
+        for (unsigned long long n = 0; n <= ScriptRunner::kMaxScriptBytes; n += 9) out << "frames 1\n";  // 9 bytes a line
+    }
+    for (const std::string& path :
+         {(OutDir() / "no_such_script.txt").string(), OutDir().string(), std::string("/dev/zero"), big.string()}) {
+        SCOPED_TRACE(path);
+        ScriptRunner runner;
+        EXPECT_FALSE(runner.Load(path));
+        EXPECT_EQ(runner.exitCode(), ScriptRunner::kBadScript);
+        EXPECT_NE(runner.failure().find("cannot read script"), std::string::npos) << runner.failure();
+    }
 }
 
 TEST_F(ScriptRunnerTest, KeyPressLastsOneFrame) {

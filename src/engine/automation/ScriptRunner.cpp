@@ -1,6 +1,8 @@
 #include "engine/automation/ScriptRunner.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,24 +25,48 @@ namespace {
 
 const char* const kCommands[] = {"wait", "frames", "tap", "down", "move", "up", "key", "type", "screenshot", "expect-log", "wait-log", "quit"};
 
+// Whole strings only: "12abc", "0x10" and blanks are no numbers.
 bool ParseFloat(const std::string& s, float& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
 }
 
 bool ParseInt(const std::string& s, int& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stoi(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool ParseSeconds(const std::string& s, float& out) {
+    return ParseFloat(s, out) && out >= 0.0f && out <= ScriptRunner::kMaxWaitSeconds;
+}
+
+// What is wrong with a command's values, or nothing; checked when the script loads, so a
+// script with a bad value never starts.
+std::string CheckValues(const std::string& op, const std::vector<std::string>& args, const std::string& rest) {
+    const std::string seconds = "takes seconds from 0 to " + std::to_string(static_cast<int>(ScriptRunner::kMaxWaitSeconds));
+    float f = 0;
+    int n = 0;
+    if (op == "wait" || op == "frames" || op == "up") {
+        if (args.size() != 1) return op + " takes one value";
+        if (op == "wait" && !ParseSeconds(args[0], f)) return "wait " + seconds + ", not '" + args[0] + "'";
+        if (op == "frames" && (!ParseInt(args[0], n) || n < 0)) return "frames takes a whole number >= 0, not '" + args[0] + "'";
+        if (op == "up" && !ParseInt(args[0], n)) return "up takes a whole pointer id, not '" + args[0] + "'";
+    } else if (op == "down" || op == "move") {
+        if (args.size() != 3) return op + " takes ID X Y";
+        if (!ParseInt(args[0], n) || !ParseFloat(args[1], f) || !ParseFloat(args[2], f))
+            return op + " takes a whole pointer id and two finite numbers";
+    } else if (op == "wait-log") {
+        if (args.size() < 2) return "wait-log takes SECONDS TEXT";
+        if (!ParseSeconds(args[0], f)) return "wait-log " + seconds + ", not '" + args[0] + "'";
+    } else if (op == "tap" || op == "key" || op == "type" || op == "screenshot" || op == "expect-log") {
+        if (rest.empty()) return op + " needs an argument";
+        if (op == "key" && KeyFromName(rest) == Key::None) return "unknown key '" + rest + "'";
+    } else if (op == "quit") {
+        if (!rest.empty()) return "quit takes no value";
     }
+    return {};
 }
 
 // The topmost active UI object whose name path ends with the given names.
@@ -116,12 +142,24 @@ ScriptRunner::~ScriptRunner() {
 }
 
 bool ScriptRunner::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Debug::LogError("ScriptRunner: cannot read script '" + path + "'");
+    // A folder reads as an empty script and a device may never end: only plain files run.
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(path, ec);
+    std::string bad;
+    if (!std::filesystem::exists(st)) bad = "cannot read script: no such file";
+    else if (!std::filesystem::is_regular_file(st)) bad = "cannot read script: not a plain file";
+    else if (std::filesystem::file_size(path, ec) > kMaxScriptBytes)
+        bad = "cannot read script: larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+    std::ifstream in;
+    if (bad.empty()) {
+        in.open(path, std::ios::binary);
+        if (!in) bad = "cannot read script";
+    }
+    if (!bad.empty()) {
+        Debug::LogError("ScriptRunner: " + bad + " '" + path + "'");
         finished_ = true;
-        exitCode_ = 1;
-        failure_ = "cannot read script";
+        exitCode_ = kBadScript;
+        failure_ = bad;
         return false;
     }
     std::stringstream ss;
@@ -155,19 +193,13 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& name) {
         for (std::string w; words >> w;) c.args.push_back(w);
         bool known = false;
         for (const char* k : kCommands) known = known || c.op == k;
-        std::string bad;
-        if (!known) bad = "unknown command '" + c.op + "'";
-        else if ((c.op == "wait" || c.op == "frames" || c.op == "up") && c.args.size() != 1) bad = c.op + " takes one value";
-        else if ((c.op == "down" || c.op == "move") && c.args.size() != 3) bad = c.op + " takes ID X Y";
-        else if (c.op == "wait-log" && c.args.size() < 2) bad = "wait-log takes SECONDS TEXT";
-        else if ((c.op == "tap" || c.op == "key" || c.op == "type" || c.op == "screenshot" || c.op == "expect-log") && c.rest.empty())
-            bad = c.op + " needs an argument";
+        const std::string bad = known ? CheckValues(c.op, c.args, c.rest) : "unknown command '" + c.op + "'";
         if (!bad.empty()) {
             Debug::LogError("ScriptRunner: " + name + ":" + std::to_string(number) + ": " + bad);
             commands_.clear();
             finished_ = true;
-            exitCode_ = 1;
-            failure_ = bad;
+            exitCode_ = kBadScript;
+            failure_ = "line " + std::to_string(number) + ": " + bad;
             return false;
         }
         commands_.push_back(std::move(c));
@@ -236,7 +268,7 @@ bool ScriptRunner::Execute(const Command& c) {
     if (op == "wait") {
         if (!waiting_) {
             float s = 0;
-            if (!ParseFloat(c.args[0], s) || s < 0) { Fail(c, "bad seconds '" + c.args[0] + "'"); return false; }
+            ParseSeconds(c.args[0], s);
             waiting_ = true;
             waitLeft_ = s;
             return s <= 0.0f;
@@ -247,7 +279,7 @@ bool ScriptRunner::Execute(const Command& c) {
     if (op == "frames") {
         if (!waiting_) {
             int n = 0;
-            if (!ParseInt(c.args[0], n) || n < 0) { Fail(c, "bad frame count '" + c.args[0] + "'"); return false; }
+            ParseInt(c.args[0], n);
             waiting_ = true;
             framesLeft_ = n;
             return n == 0;
@@ -266,23 +298,21 @@ bool ScriptRunner::Execute(const Command& c) {
     if (op == "down" || op == "move") {
         int id = 0;
         float x = 0, y = 0;
-        if (!ParseInt(c.args[0], id) || !ParseFloat(c.args[1], x) || !ParseFloat(c.args[2], y)) {
-            Fail(c, op + " needs a whole pointer id and two numbers");
-            return false;
-        }
+        ParseInt(c.args[0], id);
+        ParseFloat(c.args[1], x);
+        ParseFloat(c.args[2], y);
         if (op == "down") Input::InjectPointerDown(id, {x, y});
         else Input::InjectPointerMove(id, {x, y});
         return true;
     }
     if (op == "up") {
         int id = 0;
-        if (!ParseInt(c.args[0], id)) { Fail(c, "up needs a whole pointer id"); return false; }
+        ParseInt(c.args[0], id);
         Input::InjectPointerUp(id);
         return true;
     }
     if (op == "key") {
-        Key k = KeyFromName(c.rest);
-        if (k == Key::None) { Fail(c, "unknown key '" + c.rest + "'"); return false; }
+        const Key k = KeyFromName(c.rest);
         Input::InjectKeyDown(k);
         pendingKeyUps_.push_back(static_cast<int>(k));
         return true;
@@ -319,7 +349,7 @@ bool ScriptRunner::Execute(const Command& c) {
         const std::string wanted = text.substr(std::min(text.size(), text.find_first_not_of(" \t")));
         if (!waiting_) {
             float s = 0;
-            if (!ParseFloat(c.args[0], s) || s < 0) { Fail(c, "bad seconds '" + c.args[0] + "'"); return false; }
+            ParseSeconds(c.args[0], s);
             waiting_ = true;
             waitLeft_ = s;
             logFrom_ = logs_->lines.size();

@@ -17,7 +17,10 @@
 //   wait-log S TEXT     waits until a log line written from now on contains TEXT; fails after S
 //                       seconds of real time
 //   quit                ends the run successfully and asks the application to quit
-// A missing target or failed expectation stops the script with exit code 1 and a logged error.
+// A missing target or failed expectation stops the script with exit code 1 and a logged error. A
+// script that cannot run (not a plain file, over a megabyte, an unknown command, a value out of
+// range or of the wrong kind: waits are finite seconds up to an hour) is refused when it loads,
+// with exit code 2, before any command runs.
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +31,10 @@ namespace engine {
 
 class ScriptRunner : public EngineServer {
 public:
+    static constexpr float kMaxWaitSeconds = 3600.0f;
+    static constexpr unsigned long long kMaxScriptBytes = 1 << 20;
+    static constexpr int kBadScript = 2;
+
     ScriptRunner();
     ~ScriptRunner() override;
 
@@ -43,7 +50,7 @@ public:
     void Step();
 
     bool finished() const { return finished_; }
-    // 0 on success, 1 after a failure; meaningful once finished.
+    // 0 on success, 1 after a failure, kBadScript when it could not load; meaningful once finished.
     int exitCode() const { return exitCode_; }
     const std::string& failure() const { return failure_; }
     // True when a loaded command wants pixels; a run without screenshots need not draw.

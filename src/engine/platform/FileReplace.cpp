@@ -1,6 +1,7 @@
 #include "engine/platform/FileReplace.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,7 +64,36 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
     return true;
 }
 
+bool AllDigits(std::string_view s) {
+    return !s.empty() && s.size() < 12 && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process id in a temporary file's name "<name>.tmp.<pid>.<n>", or 0 when it is no such name.
+pid_t TemporaryOwner(std::string_view name) {
+    const std::size_t counterAt = name.rfind('.');
+    if (counterAt == std::string_view::npos || !AllDigits(name.substr(counterAt + 1))) return 0;
+    const std::size_t pidAt = name.rfind('.', counterAt - 1);
+    if (pidAt == std::string_view::npos || pidAt < 4 || !AllDigits(name.substr(pidAt + 1, counterAt - pidAt - 1))) return 0;
+    if (name.substr(pidAt - 4, 4) != ".tmp" || pidAt == 4) return 0;  // and a name before ".tmp"
+    return static_cast<pid_t>(std::stol(std::string(name.substr(pidAt + 1, counterAt - pidAt - 1))));
+}
+
+// Only "no such process" counts as gone: a process of another user answers EPERM and is alive.
+bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
 }  // namespace
+
+int RemoveStaleTemporaries(const std::string& folder) {
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const pid_t owner = TemporaryOwner(it->path().filename().string());
+        if (owner <= 0 || owner == ::getpid() || !ProcessIsGone(owner)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
 
 bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
     std::error_code ec;

@@ -13,6 +13,11 @@ namespace engine {
 // old file is left as it was, the temporary file is removed and error says why.
 bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
 
+// Removes the temporary files ("<name>.tmp.<pid>.<n>") that saves of processes no longer running
+// left in folder when they were killed mid-write. A live process's files (this one's included)
+// are kept, and so is anything else. Returns how many were removed.
+int RemoveStaleTemporaries(const std::string& folder);
+
 // Moves the file at path to the first free name of "<path>.damaged", "<path>.damaged.1", ...
 // Never replaces an existing copy, however many there are. Returns the new name, or an empty
 // string (with error set) when the file cannot be moved.

@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "framework/assets/AssetPaths.h"
+#include "framework/assets/JsonFields.h"
 #include "framework/log/Log.h"
 
 namespace org::quorvel::framework {
@@ -29,11 +30,6 @@ bool ReadFile(const std::string& path, std::string& out) {
     return true;
 }
 
-// A field of the expected kind, else the fallback (a table with a number for a name is still read).
-std::string TextField(const nlohmann::json& doc, const char* key, const std::string& fallback) {
-    auto it = doc.find(key);
-    return it != doc.end() && it->is_string() ? it->get<std::string>() : fallback;
-}
 
 }  // namespace
 
@@ -65,19 +61,23 @@ std::string LocalizationData::GetLocalizedText(std::string_view id) const {
     return std::string(id);
 }
 
-bool LocalizationsData::ParseTable(std::string_view json, LocalizationData& out) {
+bool LocalizationsData::ParseTable(std::string_view json, LocalizationData& out, const std::string& file) {
     const auto doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return false;
-    const std::string id = TextField(doc, "Id", "");
+    const JsonFields f(doc, "LocalizationsData.ParseTable", file);
+    const std::string id = f.String("Id");
     if (!LanguageFromName(id, out.Id)) return false;
-    out.Name = TextField(doc, "Name", id);
-    out.LocalizedTitle = TextField(doc, "LocalizedTitle", out.Name);
-    auto available = doc.find("IsAvailable");
-    out.IsAvailable = available == doc.end() || !available->is_boolean() || available->get<bool>();
+    out.Name = f.String("Name", id);
+    out.LocalizedTitle = f.String("LocalizedTitle", out.Name);
+    out.IsAvailable = f.Bool("IsAvailable", true);
     out.Texts.clear();
-    if (auto it = doc.find("Texts"); it != doc.end() && it->is_object()) {
-        for (const auto& [key, value] : it->items())
+    const auto texts = doc.find("Texts");
+    if (texts != doc.end() && !texts->is_object()) f.Reject("Texts", std::string("must be an object of texts, not ") + texts->type_name(), "no texts");
+    if (texts != doc.end() && texts->is_object()) {
+        for (const auto& [key, value] : texts->items()) {
             if (value.is_string()) out.Texts.push_back({key, value.get<std::string>()});
+            else f.Reject("Texts", "\"" + key + "\" must be a string, not " + value.dump(), "that text is left out");
+        }
     }
     return true;
 }
@@ -95,14 +95,18 @@ std::shared_ptr<LocalizationsData> LocalizationsData::LoadFolder(const std::stri
         return nullptr;
     }
     auto data = std::make_shared<LocalizationsData>();
-    if (!LanguageFromName(TextField(index, "DefaultLanguageId", "English"), data->DefaultLanguageId))
+    const JsonFields fields(index, "LocalizationsData.LoadFolder", indexPath);
+    if (!LanguageFromName(fields.String("DefaultLanguageId", "English"), data->DefaultLanguageId))
         data->DefaultLanguageId = SystemLanguage::English;
-    if (auto it = index.find("Languages"); it != index.end() && it->is_array()) {
-        for (const auto& entry : *it) {
-            if (!entry.is_string()) continue;
+    if (const nlohmann::json* list = fields.Array("Languages")) {
+        for (const auto& entry : *list) {
+            if (!entry.is_string()) {
+                fields.Reject("Languages", "holds " + entry.dump() + ", not a file name", "left out");
+                continue;
+            }
             const std::string path = folder + "/" + entry.get<std::string>();
             auto table = std::make_shared<LocalizationData>();
-            if (!ReadFile(path, text) || !ParseTable(text, *table)) {
+            if (!ReadFile(path, text) || !ParseTable(text, *table, path)) {
                 Log::E("LocalizationsData.LoadFolder", "bad language table " + path);
                 continue;
             }

@@ -54,7 +54,7 @@ struct LocalizationsData {
     // The game's tables under assets/lang.
     static std::shared_ptr<LocalizationsData> LoadDefault();
     // One table from its JSON text; false when it is not a table.
-    static bool ParseTable(std::string_view json, LocalizationData& out);
+    static bool ParseTable(std::string_view json, LocalizationData& out, const std::string& file = "language table");
 };
 
 }  // namespace org::quorvel::framework

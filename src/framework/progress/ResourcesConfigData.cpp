@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/assets/JsonFields.h"
+
 const ResourceConfig* ResourcesConfigData::Find(std::string_view id) const {
     for (const auto& r : Resources) {
         if (r.Id == id) return &r;
@@ -28,16 +30,15 @@ bool org::quorvel::framework::services::JsonRecord<ResourcesConfigData>::Read(st
     nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("Resources") || !j["Resources"].is_array()) return false;
     out.Resources.clear();
-    try {
-        for (const auto& e : j["Resources"]) {
-            ResourceConfig r;
-            r.Id = e.at("Id").get<std::string>();
-            r.SpriteName = e.value("Sprite", std::string());
-            r.DefaultValue = e.value("DefaultValue", 0);
-            out.Resources.push_back(std::move(r));
-        }
-    } catch (const nlohmann::json::exception&) {
-        return false;
-    }
+    using org::quorvel::framework::JsonFields;
+    const std::string file(ResourcesConfigData::RESOURCE_FILE);
+    org::quorvel::framework::ForEachRecord(j["Resources"], "ResourcesConfigData.Read", file, "Id",
+                                           [&](const nlohmann::json&, const JsonFields& f) {
+        ResourceConfig r;
+        if (!f.RequiredString("Id", r.Id)) return;
+        r.SpriteName = f.String("Sprite");
+        r.DefaultValue = f.Int("DefaultValue", 0);
+        out.Resources.push_back(std::move(r));
+    });
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "framework/assets/AssetPaths.h"
+#include "framework/assets/JsonFields.h"
 #include "framework/log/Log.h"
 
 namespace org::quorvel::framework::services {
@@ -20,31 +21,29 @@ bool PlainFileName(const std::string& name) {
 }
 }  // namespace
 
-std::shared_ptr<SoundAssetData> SoundAssetData::Parse(std::string_view json, const std::string& clipsFolder) {
+std::shared_ptr<SoundAssetData> SoundAssetData::Parse(std::string_view json, const std::string& clipsFolder,
+                                                      const std::string& file) {
+    constexpr const char* title = "SoundAssetData.Parse";
     const auto doc = nlohmann::json::parse(json, nullptr, false);
     if (!doc.is_object() || !doc.contains("sounds") || !doc["sounds"].is_array()) {
-        Log::E("SoundAssetData.Parse", "not a sound table");
+        Log::E(title, file + ": not a sound table (no \"sounds\" list)");
         return nullptr;
     }
     auto data = std::make_shared<SoundAssetData>();
-    for (const auto& item : doc["sounds"]) {
-        if (!item.is_object()) {
-            Log::E("SoundAssetData.Parse", "a sound record is not an object");
-            continue;
-        }
+    const auto& list = doc["sounds"];
+    ForEachRecord(list, title, file, "id", [&](const nlohmann::json& item, const JsonFields& f) {
         SoundData s;
-        s.Id = item.value("id", "");
-        if (item.contains("loop") && item["loop"].is_boolean()) s.Loop = item["loop"].get<bool>();
-        if (item.contains("isMusic") && item["isMusic"].is_boolean()) s.IsMusic = item["isMusic"].get<bool>();
-        if (item.contains("volume") && item["volume"].is_number())
-            s.Volume = std::clamp(item["volume"].get<float>(), 0.0f, 1.0f);
-        const std::string clip = item.contains("clip") && item["clip"].is_string() ? item["clip"].get<std::string>() : "";
+        s.Id = f.String("id");
+        s.Loop = f.Bool("loop", s.Loop);
+        s.IsMusic = f.Bool("isMusic", s.IsMusic);
+        s.Volume = std::clamp(f.Float("volume", s.Volume), 0.0f, 1.0f);
+        const std::string clip = f.String("clip");
         if (!PlainFileName(clip))
-            Log::E("SoundAssetData.Parse", "sound '" + s.Id + "' has no usable clip name '" + clip + "'");
+            Log::E(title, f.where() + ": sound '" + s.Id + "' has no usable clip name '" + clip + "'");
         else if (!(s.Clip = engine::AudioClip::Load(clipsFolder + "/" + clip)))
-            Log::E("SoundAssetData.Parse", "sound '" + s.Id + "' plays nothing: cannot read '" + clip + "'");
+            Log::E(title, f.where() + ": sound '" + s.Id + "' plays nothing: cannot read '" + clip + "'");
         data->sounds.push_back(std::move(s));
-    }
+    });
     return data;
 }
 
@@ -57,7 +56,7 @@ std::shared_ptr<SoundAssetData> SoundAssetData::LoadFile(const std::string& path
     std::ostringstream text;
     text << in.rdbuf();
     const std::size_t slash = path.find_last_of('/');
-    return Parse(text.str(), slash == std::string::npos ? std::string(".") : path.substr(0, slash));
+    return Parse(text.str(), slash == std::string::npos ? std::string(".") : path.substr(0, slash), path);
 }
 
 std::shared_ptr<SoundAssetData> SoundAssetData::LoadDefault() { return LoadFile(AssetPath("sounds/sounds.json")); }

@@ -26,7 +26,8 @@ struct SoundAssetData {
     // relative to the file. Null (logged) when the file is missing or not a table; a record without
     // an id, or whose clip is missing or damaged, is logged and kept silent (no clip).
     static std::shared_ptr<SoundAssetData> LoadFile(const std::string& path);
-    static std::shared_ptr<SoundAssetData> Parse(std::string_view json, const std::string& clipsFolder);
+    static std::shared_ptr<SoundAssetData> Parse(std::string_view json, const std::string& clipsFolder,
+                                                 const std::string& file = "sounds.json");
     // The game's table under assets/sounds.
     static std::shared_ptr<SoundAssetData> LoadDefault();
 };

@@ -67,10 +67,15 @@ void EndGameMenu::SetData(const MenuTable* data) {
     // Bodies wake on an active stage, so their animators take the podium's animation sets.
     if (_podium) _podium->SetActive(true);
     if (_endGameScores) _endGameScores->Init(*players, *miniGameData);
+    // Without places (or with a wrong count) every player has a place of its own.
+    const auto* places = MenuValue<std::vector<int>>(data, "Places");
+    const bool shared = places && places->size() == players->size();
     for (std::size_t i = 0; i < players->size() && i < _placesSpawners.size(); ++i) {
         const Player* player = (*players)[i];
         if (!player || !_placesSpawners[i]) continue;
-        if (Player* body = PlaceBody(*player, static_cast<int>(i))) _bodies.push_back(body);
+        const int place = shared ? (*places)[i] : static_cast<int>(i) + 1;
+        if (_showStepAsPlace) _showStepAsPlace(static_cast<int>(i), place);
+        if (Player* body = PlaceBody(*player, static_cast<int>(i), place)) _bodies.push_back(body);
     }
     if (!_bodies.empty()) {
         _coins = engine::Random::Range(GameConfig::CoinsRewardMin, GameConfig::CoinsRewardMax);
@@ -78,9 +83,9 @@ void EndGameMenu::SetData(const MenuTable* data) {
     }
 }
 
-Player* EndGameMenu::PlaceBody(const Player& player, int index) {
-    return ingame::PlacePodiumFigure(player.Data(), _placesSpawners[index], index + 1,
-                                     index == 0 ? _winRuntimeAnimatorController : _loseRuntimeAnimatorController,
+Player* EndGameMenu::PlaceBody(const Player& player, int index, int place) {
+    return ingame::PlacePodiumFigure(player.Data(), _placesSpawners[index], place,
+                                     place == 1 ? _winRuntimeAnimatorController : _loseRuntimeAnimatorController,
                                      _playerNameTMPPrefab, _podiumCamera);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The results screen: the placed players on a podium with their skins' names, the score column,
+// The results screen: the placed players on a podium with their skins' names (players sharing a
+// place share its step), the score column,
 // and the coin reward, which a rewarded video can multiply. The reward is paid once, then the
 // main menu comes back (in a tournament, its standings).
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,9 @@ public:
     engine::ui::Button* _collectXBtn = nullptr;
     engine::ui::Button* _menuBtn = nullptr;
     std::vector<engine::Transform*> _placesSpawners;  // first place first
+    // Shows podium step `step` (from 0) as place `place` (from 1): players sharing a place stand
+    // on steps of one height and number.
+    std::function<void(int step, int place)> _showStepAsPlace;
     engine::Prefab _playerNameTMPPrefab;              // 3D name label
     engine::ui::Text* _coinsText = nullptr;
     EndGameScores* _endGameScores = nullptr;
@@ -59,7 +64,7 @@ public:
     const std::vector<Player*>& placedBodies() const { return _bodies; }
 
 private:
-    Player* PlaceBody(const Player& player, int index);
+    Player* PlaceBody(const Player& player, int index, int place);
     void SetCoinsText();
     void HideRewardButtons();
     // The collect button is greyed while no rewarded video can be shown.

@@ -119,25 +119,45 @@ PodiumStage BuildPodium() {
         Color color;
     };
     std::vector<Canvas*> numbers;
-    const Step steps[4] = {
+    static constexpr Step steps[4] = {
         {0.0f, 1.15f, Color{1.00f, 0.82f, 0.25f, 1}},   // gold
         {-2.1f, 0.80f, Color{0.66f, 0.70f, 0.84f, 1}},  // silver, dark enough for its white number under any arena light
         {2.1f, 0.62f, Color{0.93f, 0.58f, 0.35f, 1}},   // bronze
         {4.2f, 0.44f, Color{0.60f, 0.56f, 0.90f, 1}},
     };
+    struct Built {
+        engine::Ref<engine::Transform> block, number, place;
+    };
+    std::vector<Built> built;
     for (int i = 0; i < 4; ++i) {
         const Step& s = steps[i];
         engine::GameObject* block =
             MakeBlock("Step" + std::to_string(i + 1), tr, box, s.color, {s.x, s.height * 0.5f, 0}, {1, s.height, 1});
-        (void)block;
         // Steps are scaled in height only; the number and place sit on an unscaled holder.
         auto* holder = engine::GameObject::Create("Place" + std::to_string(i + 1) + "Holder", tr);
         holder->transform()->setLocalPosition({s.x, 0, 0});
-        numbers.push_back(StepNumber(holder->transform(), s.height, i + 1));
+        Canvas* number = StepNumber(holder->transform(), s.height, i + 1);
+        numbers.push_back(number);
         auto* place = engine::GameObject::Create("Place" + std::to_string(i + 1), holder->transform());
         place->transform()->setLocalPosition({0, s.height, 0});
         stage.places.push_back(place->transform());
+        built.push_back({block->transform(), number->transform(), place->transform()});
     }
+    // A shared place keeps each step's colour and spot, and takes the height and number of the
+    // place its players share.
+    stage.showStepAsPlace = [built](int step, int place) {
+        if (step < 0 || step >= static_cast<int>(built.size()) || place < 1 || place > 4) return;
+        const float h = steps[place - 1].height;
+        const Built& b = built[step];
+        if (engine::Transform* t = b.block.get()) {
+            t->setLocalScale({1, h, 1});
+            t->setLocalPosition({t->localPosition().x, h * 0.5f, t->localPosition().z});
+        }
+        if (engine::Transform* t = b.number.get()) t->setLocalPosition({t->localPosition().x, h * 0.5f, t->localPosition().z});
+        if (engine::Transform* t = b.place.get()) t->setLocalPosition({t->localPosition().x, h, t->localPosition().z});
+        if (engine::Transform* t = b.number.get())
+            for (Text* text : t->GetComponentsInChildren<Text>(true)) text->setText(std::to_string(place));  // and its shadow
+    };
 
     auto* lightGo = engine::GameObject::Create("PodiumLight", tr);
     lightGo->transform()->setRotation(engine::Quaternion::Euler(48, -28, 0));
@@ -176,6 +196,7 @@ MenuTemplate EndGameMenuPrefab(const PodiumStage& stage) {
         m->_winRuntimeAnimatorController = podium.win;
         m->_loseRuntimeAnimatorController = podium.lose;
         m->_playerNameTMPPrefab = podium.nameLabel;
+        m->_showStepAsPlace = stage.showStepAsPlace;
 
         // Title ribbon, top left: the coin bar takes the top right.
         Image* ribbon = uistyle::MakePanel("Ribbon", root, uistyle::ORANGE, {0, 1}, {340, -88}, {580, 124}, 10.0f);

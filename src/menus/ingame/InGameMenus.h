@@ -2,6 +2,7 @@
 // Templates and catalogue of the in-game menu scene: the overlay with its 3-2-1 countdown and
 // match timer, the pause screen, the results screen over its 3D podium; and the experience bar
 // and level-up popup that the main menu scene uses.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct PodiumStage {
     engine::Ref<engine::GameObject> root;
     engine::Ref<engine::Camera> camera;
     std::vector<engine::Ref<engine::Transform>> places;  // first place first
+    // Gives step `step` the height and number of place `place` (both as authored for that place).
+    std::function<void(int step, int place)> showStepAsPlace;
 };
 PodiumStage BuildPodium();
 

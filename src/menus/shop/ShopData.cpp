@@ -23,24 +23,31 @@ std::string ShopData::Problem(const ShopElementData& entry) {
 
 namespace {
 
-bool ReadEntry(const nlohmann::json& j, ShopElementData& out) {
-    if (!j.is_object() || !j.contains("Id") || !j["Id"].is_string()) return false;
+// Empty when the entry reads; otherwise which field is wrong and what it must be.
+std::string ReadEntry(const nlohmann::json& j, ShopElementData& out) {
+    const auto has = [&](const char* field) { return j.contains(field); };
+    const auto got = [&](const char* field) { return has(field) ? ", not " + j[field].dump() : std::string(", and is missing"); };
+    if (!j.is_object()) return "is not an object";
+    if (!has("Id") || !j["Id"].is_string()) return "\"Id\" must be a string" + got("Id");
     out.Id = j["Id"].get<std::string>();
     const auto& type = j.value("PriceType", nlohmann::json());
     if (type.is_number_integer())
         out.PriceType = static_cast<PriceType>(type.get<int>());
     else if (!type.is_string() || !PriceTypeFromName(type.get<std::string>(), out.PriceType))
-        return false;
-    if (!j.contains("Resources") || !j["Resources"].is_array()) return false;
+        return "\"PriceType\" must be a price type name or number" + got("PriceType");
+    if (!has("Resources") || !j["Resources"].is_array()) return "\"Resources\" must be a list" + got("Resources");
     for (const auto& r : j["Resources"]) {
-        if (!r.is_object() || !r.contains("Id") || !r["Id"].is_string() || !r.contains("Value") ||
-            !r["Value"].is_number_integer())
-            return false;
-        const auto value = r["Value"].get<long long>();
-        if (value < INT32_MIN || value > INT32_MAX) return false;
+        if (!r.is_object() || !r.contains("Id") || !r["Id"].is_string())
+            return "\"Resources\" holds " + r.dump() + ": each must have a string \"Id\"";
+        if (!r.contains("Value") || !r["Value"].is_number_integer())
+            return "\"Resources\" holds " + r.dump() + ": each must have a whole number \"Value\"";
+        const auto value = r["Value"].is_number_unsigned() && r["Value"].get<std::uint64_t>() > INT32_MAX
+                               ? static_cast<long long>(INT32_MAX) + 1
+                               : r["Value"].get<long long>();
+        if (value < INT32_MIN || value > INT32_MAX) return "\"Resources\" holds " + r.dump() + ": the value is out of range";
         out.Resources.push_back({r["Id"].get<std::string>(), static_cast<std::int32_t>(value)});
     }
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -59,8 +66,9 @@ bool org::quorvel::framework::services::JsonRecord<ShopData>::Read(std::string_v
     int index = 0;
     for (const auto& e : j["Elements"]) {
         ShopElementData entry;
-        if (!ReadEntry(e, entry)) {
-            Log::E("ShopData.Load", "element " + std::to_string(index) + " is malformed; left out");
+        if (std::string why = ReadEntry(e, entry); !why.empty()) {
+            Log::E("ShopData.Load", std::string(ShopData::RESOURCE_FILE) + ", element " + std::to_string(index + 1) + ": " + why +
+                                        "; left out");
         } else if (std::string problem = ShopData::Problem(entry); !problem.empty()) {
             Log::E("ShopData.Load", problem + "; left out");
         } else {

@@ -16,11 +16,14 @@ bool org::quorvel::framework::services::JsonRecord<SpinConfig>::Read(std::string
     if (j.is_discarded() || !j.is_object()) return false;
     SpinConfig* config = &out;
     const std::string where(SpinConfig::RESOURCE_FILE);
+    for (const char* list : {"Colors", "Prizes"})
+        if (j.contains(list) && !j[list].is_array())
+            Log::E("SpinConfig.Load", where + ": \"" + list + "\" must be a list, not " + j[list].type_name() + "; using none");
     if (j.contains("Colors") && j["Colors"].is_array()) {
         for (const auto& c : j["Colors"]) {
             auto color = c.is_string() ? engine::Color::FromHex(c.get<std::string>()) : std::nullopt;
             if (color) config->Colors.push_back(*color);
-            else Log::E("SpinConfig.Load", where + ": a colour is not \"#RRGGBB\"; left out");
+            else Log::E("SpinConfig.Load", where + ": \"Colors\" holds " + c.dump() + ", not a colour \"#RRGGBB\"; left out");
         }
     }
     if (j.contains("Prizes") && j["Prizes"].is_array()) {
@@ -30,7 +33,7 @@ bool org::quorvel::framework::services::JsonRecord<SpinConfig>::Read(std::string
             const long long count = counted ? p["Count"].get<long long>() : 0;
             if (!named || count < 1 || count > 1000000) {
                 Log::E("SpinConfig.Load", where + ": prize " + (p.is_object() ? p.dump() : std::string("?")) +
-                                              " needs a resource name and a count from 1; left out");
+                                              " needs a string \"Name\" and a whole number \"Count\" from 1 to 1000000; left out");
                 continue;
             }
             config->Prizes.push_back({p["Name"].get<std::string>(), static_cast<int>(count)});

@@ -12,7 +12,8 @@ namespace MiniGame::Cannons {
 
 class Bullet : public engine::Component {
 public:
-    float _speed = 5.0f;
+    static constexpr float DEFAULT_SPEED = 5.0f;
+    float _speed = DEFAULT_SPEED;
     engine::Vector3 _direction;
     // Authored, may be empty: shown where the ball bursts.
     engine::Prefab _burstPrefab;

@@ -1,6 +1,9 @@
 #include "minigames/cannons/CannonsMiniGame.h"
 
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "minigames/cannons/Bullet.h"
+#include "minigames/cannons/CannonsBrain.h"
 #include "framework/log/Log.h"
 #include "minigames/cannons/CannonsSpawner.h"
 #include "party/EndGameChecker.h"
@@ -38,6 +41,12 @@ void CannonsMiniGame::OnPlayerDead(Player* player) {
     if (!player || !player->Data() || !_endGameChecker) return;
     _endGameChecker->PlayerToFinished(player->Data()->PlayerId, 1);
 }
+
+std::unique_ptr<AutoplayBrain> CannonsMiniGame::CreateAutoplayBrain(const std::string& playerId) {
+    return std::make_unique<CannonsBrain>(this, playerId);
+}
+
+std::vector<Bullet*> CannonsMiniGame::Balls() const { return FindObjectsOfType<Bullet>(); }
 
 void CannonsMiniGame::OnDestroy() {
     BaseMiniGame::OnDestroy();

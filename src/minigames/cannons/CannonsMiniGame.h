@@ -1,6 +1,8 @@
 #pragma once
 // Cannons: the players walk freely while cannons around the arena fire slow balls at its centre.
 // A ball knocks its player out; the last one standing wins.
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -8,6 +10,7 @@
 
 namespace MiniGame::Cannons {
 
+class Bullet;
 class CannonsSpawner;
 
 class CannonsMiniGame : public BaseMiniGame {
@@ -24,6 +27,9 @@ public:
     void OnDestroy() override;
 
     void OnPlayerDead(Player* player);
+    std::unique_ptr<AutoplayBrain> CreateAutoplayBrain(const std::string& playerId) override;
+    // The balls in flight.
+    std::vector<Bullet*> Balls() const;
 
 private:
     // Every body heard, finished or not; the scene may take them down before this controller.

@@ -5,6 +5,7 @@
 
 #include "engine/render/Material.h"
 #include "framework/assets/AssetPaths.h"
+#include "framework/assets/JsonFields.h"
 #include "framework/log/Log.h"
 #include "party/controls/ControlKinds.h"
 #include "party/data/MiniGameData.h"
@@ -24,36 +25,48 @@ bool ReadText(const std::string& path, std::string& out) {
     return true;
 }
 
+using org::quorvel::framework::JsonFields;
+using org::quorvel::framework::ForEachRecord;
+
+// An enumeration written by name (or by its number); anything else is logged and reads as fallback.
 template <class E>
-E EnumFrom(const json& j, std::initializer_list<std::pair<const char*, E>> names, E fallback, const char* what) {
-    if (j.is_number_integer()) return static_cast<E>(j.get<int>());
+E EnumFrom(const json& j, std::initializer_list<std::pair<const char*, E>> names, E fallback, const JsonFields& record,
+           const char* field) {
     if (j.is_string()) {
         const auto s = j.get<std::string>();
         for (const auto& [n, v] : names)
             if (s == n) return v;
-        Log::E("MiniGamesData.FromJson", std::string("unknown ") + what + " = " + s);
+    } else if (j.is_number_integer()) {
+        for (const auto& [n, v] : names)
+            if (j.get<std::int64_t>() == static_cast<std::int64_t>(v)) return v;
     }
+    std::string known, fallbackName;
+    for (const auto& [n, v] : names) {
+        known += std::string(known.empty() ? "" : ", ") + n;
+        if (v == fallback) fallbackName = n;
+    }
+    record.Reject(field, "must be one of " + known + ", not " + j.dump(), "using " + fallbackName);
     return fallback;
 }
 
-UserControlType ControlFrom(const json& j) {
+UserControlType ControlFrom(const json& j, const JsonFields& record) {
     return EnumFrom<UserControlType>(j, {{"UNKNOWN", UserControlType::UNKNOWN}, {"JOYSTICK", UserControlType::JOYSTICK},
                                          {"TAP_BUTTON", UserControlType::TAP_BUTTON}},
-                                     UserControlType::UNKNOWN, "control type");
+                                     UserControlType::UNKNOWN, record, "ControlType");
 }
 
-GameEndChecker ElementFrom(const json& j) {
+GameEndChecker ElementFrom(const json& j, const JsonFields& record) {
     return EnumFrom<GameEndChecker>(j, {{"UNKNOWN", GameEndChecker::UNKNOWN}, {"DEAD", GameEndChecker::DEAD},
                                         {"TIMER", GameEndChecker::TIMER}, {"SCORE", GameEndChecker::SCORE},
                                         {"LIVES", GameEndChecker::LIVES}},
-                                    GameEndChecker::UNKNOWN, "element");
+                                    GameEndChecker::UNKNOWN, record, "ElementsForUI");
 }
 
-PlayersFinishSortedType SortFrom(const json& j) {
+PlayersFinishSortedType SortFrom(const json& j, const JsonFields& record) {
     return EnumFrom<PlayersFinishSortedType>(j, {{"None", PlayersFinishSortedType::None},
                                                  {"Reverse", PlayersFinishSortedType::Reverse},
                                                  {"BestScore", PlayersFinishSortedType::BestScore}},
-                                             PlayersFinishSortedType::None, "sort type");
+                                             PlayersFinishSortedType::None, record, "PlayersFinishSortedType");
 }
 
 }  // namespace
@@ -95,38 +108,35 @@ const MiniGameData* MiniGamesData::Find(std::string_view name) const {
     return nullptr;
 }
 
-MiniGamesData MiniGamesData::FromJson(std::string_view text) {
+MiniGamesData MiniGamesData::FromJson(std::string_view text, const std::string& file) {
+    constexpr const char* title = "MiniGamesData.FromJson";
     MiniGamesData out;
     json root = json::parse(text, nullptr, false);
     const json* list = nullptr;
     if (root.is_object() && root.contains("MiniGames")) list = &root["MiniGames"];
     else if (root.is_array()) list = &root;
     if (!list || !list->is_array()) {
-        Log::E("MiniGamesData.FromJson", "no MiniGames list");
+        Log::E(title, file + ": no MiniGames list");
         return out;
     }
-    for (const auto& j : *list) {
-        if (!j.is_object()) {
-            Log::E("MiniGamesData.FromJson", "entry is not an object");
-            continue;
-        }
+    ForEachRecord(*list, title, file, "Name", [&](const json& j, const JsonFields& f) {
         MiniGameData g;
-        g.Name = j.value("Name", std::string());
-        g.IsAvailable = j.value("IsAvailable", false);
-        g.ForPlayer1 = j.value("ForPlayer1", false);
-        g.ForPlayer234 = j.value("ForPlayer234", false);
-        g.Title = j.value("Title", std::string());
-        if (j.contains("ControlType")) g.ControlType = ControlFrom(j["ControlType"]);
-        g.PreviewPath = j.value("Preview", std::string());
-        g.SceneName = j.value("SceneName", std::string());
-        if (j.contains("ElementsForUI") && j["ElementsForUI"].is_array())
-            for (const auto& e : j["ElementsForUI"]) g.ElementsForUI.push_back(ElementFrom(e));
-        if (j.contains("PlayersFinishSortedType")) g.PlayersFinishSortedType = SortFrom(j["PlayersFinishSortedType"]);
-        g.Lives = j.value("Lives", 0);
-        g.Score = j.value("Score", 0);
-        g.Seconds = j.value("Seconds", 0);
+        if (!f.RequiredString("Name", g.Name)) return;
+        g.IsAvailable = f.Bool("IsAvailable", false);
+        g.ForPlayer1 = f.Bool("ForPlayer1", false);
+        g.ForPlayer234 = f.Bool("ForPlayer234", false);
+        g.Title = f.String("Title");
+        if (f.Has("ControlType")) g.ControlType = ControlFrom(j["ControlType"], f);
+        g.PreviewPath = f.String("Preview");
+        g.SceneName = f.String("SceneName");
+        if (const json* elements = f.Array("ElementsForUI"))
+            for (const auto& e : *elements) g.ElementsForUI.push_back(ElementFrom(e, f));
+        if (f.Has("PlayersFinishSortedType")) g.PlayersFinishSortedType = SortFrom(j["PlayersFinishSortedType"], f);
+        g.Lives = f.Int("Lives", 0);
+        g.Score = f.Int("Score", 0);
+        g.Seconds = f.Int("Seconds", 0);
         out.MiniGames.push_back(std::move(g));
-    }
+    });
     return out;
 }
 
@@ -137,7 +147,7 @@ MiniGamesData MiniGamesData::Load(const std::string& path) {
         Log::E("MiniGamesData.Load", "can't read " + file);
         return {};
     }
-    return FromJson(text);
+    return FromJson(text, file);
 }
 
 const PlayerData* PlayersData::GetPlayerData(std::string_view playerId) const {
@@ -146,37 +156,34 @@ const PlayerData* PlayersData::GetPlayerData(std::string_view playerId) const {
     return nullptr;
 }
 
-PlayersData PlayersData::FromJson(std::string_view text) {
+PlayersData PlayersData::FromJson(std::string_view text, const std::string& file) {
+    constexpr const char* title = "PlayersData.FromJson";
     PlayersData out;
     json root = json::parse(text, nullptr, false);
     const json* list = nullptr;
     if (root.is_object() && root.contains("Players")) list = &root["Players"];
     else if (root.is_array()) list = &root;
     if (!list || !list->is_array()) {
-        Log::E("PlayersData.FromJson", "no Players list");
+        Log::E(title, file + ": no Players list");
         return out;
     }
-    for (const auto& j : *list) {
-        if (!j.is_object()) {
-            Log::E("PlayersData.FromJson", "entry is not an object");
-            continue;
-        }
+    ForEachRecord(*list, title, file, "PlayerId", [&](const json& j, const JsonFields& f) {
         PlayerData p;
-        p.Name = j.value("Name", std::string());
-        p.PlayerId = j.value("PlayerId", std::string());
-        p.Symbol = j.value("Symbol", std::string());
+        if (!f.RequiredString("PlayerId", p.PlayerId)) return;
+        p.Name = f.String("Name");
+        p.Symbol = f.String("Symbol");
         // A seat's colour is its place's; a record may still name its own.
         const std::size_t seat = out.Players.size();
         p.Color = seat < SEAT_COUNT ? SEAT_COLORS[seat] : engine::Color::white();
-        if (j.contains("Color")) {
-            const auto hex = j.value("Color", std::string());
+        if (f.Has("Color")) {
+            const auto hex = f.String("Color");  // a wrong type is logged there and reads empty
             if (auto c = engine::Color::FromHex(hex)) p.Color = *c;
-            else Log::E("PlayersData.FromJson", "bad colour " + hex + " for " + p.PlayerId);
+            else if (!hex.empty()) f.Reject("Color", "is not a colour (#RRGGBB): " + hex, "using the seat's own");
         }
         p.Material = engine::Material::Create(p.Color);
         p.Material->setName("Seat_" + p.PlayerId);
         out.Players.push_back(std::move(p));
-    }
+    });
     return out;
 }
 
@@ -194,7 +201,7 @@ PlayersData PlayersData::Load(const std::string& path) {
     std::string text;
     PlayersData out;
     if (!ReadText(file, text)) Log::E("PlayersData.Load", "can't read " + file);
-    else out = FromJson(text);
+    else out = FromJson(text, file);
     out.PlayerPrefab = StandardBody();
     if (!out.PlayerPrefab) Log::E("PlayersData.Load", "no standard body installed");
     return out;

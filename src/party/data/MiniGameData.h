@@ -46,7 +46,7 @@ public:
     std::vector<MiniGameData> MiniGames;
 
     // Parses the catalogue's JSON text; bad input is logged and gives an empty catalogue.
-    static MiniGamesData FromJson(std::string_view text);
+    static MiniGamesData FromJson(std::string_view text, const std::string& file = "minigames.json");
     // Reads a catalogue file (by default "data/minigames.json" of the assets folder).
     static MiniGamesData Load(const std::string& path = {});
     const MiniGameData* Find(std::string_view name) const;

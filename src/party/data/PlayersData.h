@@ -29,7 +29,7 @@ public:
     const PlayerData* GetPlayerData(std::string_view playerId) const;
 
     // Parses the seats' JSON text; the body template is left for the caller to set.
-    static PlayersData FromJson(std::string_view text);
+    static PlayersData FromJson(std::string_view text, const std::string& file = "players.json");
     // Reads "data/players.json" of the assets folder (or path) and sets the standard body template.
     static PlayersData Load(const std::string& path = {});
     // The standard body template Load sets; the shared content installs the authored one at

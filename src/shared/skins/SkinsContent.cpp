@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "framework/assets/AssetPaths.h"
+#include "framework/assets/JsonFields.h"
 #include "framework/log/Log.h"
 #include "framework/progress/UserDataController.h"
 #include "party/Player.h"
@@ -20,6 +21,8 @@
 #include "skins/SkinsController.h"
 
 using nlohmann::json;
+using org::quorvel::framework::JsonFields;
+using org::quorvel::framework::ForEachRecord;
 
 namespace content::skins {
 namespace {
@@ -80,99 +83,102 @@ bool ColorFrom(const json& j, engine::Color& out) {
 
 }  // namespace
 
-std::unique_ptr<SkinsData> SkinsDataFromJson(std::string_view text) {
+std::unique_ptr<SkinsData> SkinsDataFromJson(std::string_view text, const std::string& file) {
     constexpr const char* title = "SkinsData.FromJson";
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("Skins") || !j["Skins"].is_array()) {
-        Log::E(title, "not a skins catalogue");
+        Log::E(title, file + ": not a skins catalogue (no \"Skins\" list)");
         return nullptr;
     }
     auto data = std::make_unique<SkinsData>();
     std::set<std::string> names;
-    for (const auto& e : j["Skins"]) {
-        if (!e.is_object() || !e.contains("Name") || !e["Name"].is_string()) {
-            Log::E(title, "skin without a name");
-            continue;
-        }
+    const json& list = j["Skins"];
+    ForEachRecord(list, title, file, "Name", [&](const json& e, const JsonFields& f) {
         SkinData skin;
-        skin.Name = e["Name"].get<std::string>();
+        if (!f.RequiredString("Name", skin.Name)) return;
         if (!names.insert(skin.Name).second) {
-            Log::E(title, "repeated skin name = " + skin.Name);
-            continue;
+            f.Reject("Name", "repeats an earlier skin's name", "the record is skipped");
+            return;
         }
-        const std::string body = e.value("Body", std::string());
+        const std::string body = f.String("Body");
         skin.Prefab = SkinBody(body);
         if (!skin.Prefab) {
-            Log::E(title, "unknown body = " + body + " for skin " + skin.Name);
-            continue;
+            f.Reject("Body", "names no known body (\"" + body + "\")", "the record is skipped");
+            return;
         }
-        if (e.contains("PriceType") && !PriceTypeFrom(e["PriceType"], skin.PriceType)) {
-            Log::E(title, "bad price type for skin " + skin.Name);
-            continue;
+        if (f.Has("PriceType") && !PriceTypeFrom(e["PriceType"], skin.PriceType)) {
+            f.Reject("PriceType", "must be COIN, GEM, COIN_GEMS or REWARD_AD, not " + e["PriceType"].dump(), "the record is skipped");
+            return;
         }
-        if (e.contains("PriceValue") && !e["PriceValue"].is_number_integer()) {
-            Log::E(title, "bad price for skin " + skin.Name);
-            continue;
+        if (f.Has("PriceValue") && !e["PriceValue"].is_number_integer()) {
+            f.Reject("PriceValue", "must be a whole number, not " + e["PriceValue"].dump(), "the record is skipped");
+            return;
         }
-        skin.PriceValue = e.value("PriceValue", 0);
-        skin.IconName = e.value("Icon", std::string());
+        skin.PriceValue = f.Int("PriceValue", 0);
+        skin.IconName = f.String("Icon");
         if (auto texture = OptionalTexture(skin.IconName)) skin.Icon = engine::Sprite::Create(texture);
         data->Skins.push_back(std::move(skin));
-    }
+    });
     return data;
 }
 
-std::unique_ptr<ColoredSkinsData> ColoredSkinsDataFromJson(std::string_view text, const SkinsData& catalogue) {
+std::unique_ptr<ColoredSkinsData> ColoredSkinsDataFromJson(std::string_view text, const SkinsData& catalogue,
+                                                           const std::string& file) {
     constexpr const char* title = "ColoredSkinsData.FromJson";
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("Skins") || !j["Skins"].is_array()) {
-        Log::E(title, "not a coloured skins catalogue");
+        Log::E(title, file + ": not a coloured skins catalogue (no \"Skins\" list)");
         return nullptr;
     }
     auto data = std::make_unique<ColoredSkinsData>();
     std::set<int> ids;
-    for (const auto& e : j["Skins"]) {
-        if (!e.is_object() || !e.contains("Id") || !e["Id"].is_number_integer()) {
-            Log::E(title, "coloured skin without an id");
-            continue;
+    const json& list = j["Skins"];
+    ForEachRecord(list, title, file, "Name", [&](const json& e, const JsonFields& f) {
+        if (!f.Has("Id") || !e["Id"].is_number_integer()) {
+            f.Reject("Id", std::string("must be a whole number") + (f.Has("Id") ? ", not " + e["Id"].dump() : ", and is missing"),
+                     "the record is skipped");
+            return;
         }
         auto skin = std::make_shared<ColoredSkinData>();
-        skin->Id = e["Id"].get<int>();
-        skin->Name = e.value("Name", std::string());
-        skin->SkinName = e.value("SkinName", std::string());
-        skin->IsReadOnly = e.value("IsReadOnly", true);
+        skin->Id = f.Int("Id", 0);
+        skin->Name = f.String("Name");
+        skin->SkinName = f.String("SkinName");
+        skin->IsReadOnly = f.Bool("IsReadOnly", true);
         const std::string id = std::to_string(skin->Id);
         if (!ids.insert(skin->Id).second) {
-            Log::E(title, "repeated coloured skin id = " + id);
-            continue;
+            f.Reject("Id", "repeats an earlier coloured skin's id " + id, "the record is skipped");
+            return;
         }
         const SkinData* base = nullptr;
         for (const auto& s : catalogue.Skins)
             if (s.Name == skin->SkinName) base = &s;
         if (!base) {
-            Log::E(title, "coloured skin " + id + " has an unknown base skin = " + skin->SkinName);
-            continue;
+            f.Reject("SkinName", "names no skin of the catalogue (\"" + skin->SkinName + "\")", "the record is skipped");
+            return;
         }
         skin->Colors = base->Prefab.Colors();
-        for (const auto& c : e.value("Colors", json::array())) {
-            const std::string name = c.is_object() ? c.value("Name", std::string()) : std::string();
-            engine::Color color;
-            if (!c.is_object() || !c.contains("Color") || !ColorFrom(c["Color"], color)) {
-                Log::E(title, "bad colour " + name + " in coloured skin " + id);
-                continue;
-            }
-            bool found = false;
-            for (auto& slot : skin->Colors) {
-                if (SkinSlotNameEquals(slot.Name, name)) {
-                    slot.Color = color;
-                    found = true;
+        if (const json* colors = f.Array("Colors")) {
+            for (const auto& c : *colors) {
+                const std::string name = c.is_object() && c.contains("Name") && c["Name"].is_string() ? c["Name"].get<std::string>() : "";
+                engine::Color color;
+                if (!c.is_object() || !c.contains("Color") || !ColorFrom(c["Color"], color)) {
+                    f.Reject("Colors", "holds a bad colour " + c.dump() + " (want {\"Name\", \"Color\": \"#RRGGBB\" or [r, g, b]})",
+                             "that colour is left out");
+                    return;
                 }
+                bool found = false;
+                for (auto& slot : skin->Colors) {
+                    if (SkinSlotNameEquals(slot.Name, name)) {
+                        slot.Color = color;
+                        found = true;
+                    }
+                }
+                if (!found) f.Reject("Colors", skin->SkinName + " has no colour slot \"" + name + "\"", "that colour is left out");
             }
-            if (!found) Log::E(title, "coloured skin " + id + ": " + skin->SkinName + " has no colour slot " + name);
         }
-        skin->_defaultTexture = OptionalTexture(e.value("Icon", std::string()));
+        skin->_defaultTexture = OptionalTexture(f.String("Icon"));
         data->Skins.push_back(std::move(skin));
-    }
+    });
     return data;
 }
 
@@ -183,7 +189,7 @@ std::unique_ptr<SkinsData> LoadSkinsData(const std::string& path) {
         Log::E("SkinsData.Load", "not find " + file);
         return nullptr;
     }
-    return SkinsDataFromJson(text);
+    return SkinsDataFromJson(text, file);
 }
 
 std::unique_ptr<ColoredSkinsData> LoadColoredSkinsData(const SkinsData& catalogue, const std::string& path) {
@@ -193,7 +199,7 @@ std::unique_ptr<ColoredSkinsData> LoadColoredSkinsData(const SkinsData& catalogu
         Log::E("ColoredSkinsData.Load", "not find " + file);
         return nullptr;
     }
-    return ColoredSkinsDataFromJson(text, catalogue);
+    return ColoredSkinsDataFromJson(text, catalogue, file);
 }
 
 void InitSkinsController() {

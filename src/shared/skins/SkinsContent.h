@@ -14,11 +14,12 @@ inline constexpr std::string_view COLORED_SKINS_FILE = "data/colored_skins.json"
 
 // Entries with an unknown body or a repeated name are left out with a logged error. Null (logged)
 // when the text is not a catalogue.
-std::unique_ptr<SkinsData> SkinsDataFromJson(std::string_view text);
+std::unique_ptr<SkinsData> SkinsDataFromJson(std::string_view text, const std::string& file = std::string(SKINS_FILE));
 // Colours come in the base skin's slot order; a slot the entry does not name keeps the base
 // skin's colour, a name the base skin lacks is logged and dropped. Entries whose base skin is not
 // in the catalogue, or whose id repeats, are left out with a logged error.
-std::unique_ptr<ColoredSkinsData> ColoredSkinsDataFromJson(std::string_view text, const SkinsData& catalogue);
+std::unique_ptr<ColoredSkinsData> ColoredSkinsDataFromJson(std::string_view text, const SkinsData& catalogue,
+                                                           const std::string& file = std::string(COLORED_SKINS_FILE));
 
 // Read from the assets folder (or the given file path).
 std::unique_ptr<SkinsData> LoadSkinsData(const std::string& path = {});

@@ -8,9 +8,13 @@
 
 #include "engine/render/RenderSettings.h"
 #include "framework/assets/AssetPaths.h"
+#include "framework/assets/JsonFields.h"
 #include "framework/log/Log.h"
 
 namespace Skins {
+
+using org::quorvel::framework::JsonFields;
+using org::quorvel::framework::ForEachRecord;
 
 std::string_view SkinElementTypeName(SkinElementType type) {
     switch (type) {
@@ -52,31 +56,36 @@ bool TypeFromName(const std::string& name, SkinElementType& out) {
 
 }  // namespace
 
-std::shared_ptr<SkinsElementsData> SkinsElementsData::FromJson(std::string_view text) {
+std::shared_ptr<SkinsElementsData> SkinsElementsData::FromJson(std::string_view text, const std::string& file) {
+    constexpr const char* title = "SkinsElementsData.FromJson";
     const auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("Elements") || !j["Elements"].is_array()) {
-        Log::E("SkinsElementsData.FromJson", "not a theme elements asset");
+        Log::E(title, file + ": not a theme elements asset (no \"Elements\" list)");
         return nullptr;
     }
     auto data = std::make_shared<SkinsElementsData>();
-    for (const auto& e : j["Elements"]) {
-        if (!e.is_object()) continue;
+    const auto& list = j["Elements"];
+    ForEachRecord(list, title, file, "Id", [&](const nlohmann::json& e, const JsonFields& f) {
         SkinElementData& element = data->AddedElement();
-        element.Id = e.value("Id", element.Id);
-        const std::string type = e.value("Type", std::string("Unknown"));
-        if (!TypeFromName(type, element.Type)) Log::E("SkinsElementsData.FromJson", "unknown type = " + type + " for " + element.Id);
-        if (auto c = engine::Color::FromHex(e.value("Color", std::string()))) element.Color = *c;
-        if (e.contains("Gradient") && e["Gradient"].is_array() && e["Gradient"].size() >= 2) {
+        element.Id = f.String("Id", element.Id);
+        const std::string type = f.String("Type", "Unknown");
+        if (!TypeFromName(type, element.Type)) f.Reject("Type", "names no element type (\"" + type + "\")", "using Unknown");
+        const std::string hex = f.String("Color");
+        if (auto c = engine::Color::FromHex(hex)) element.Color = *c;
+        else if (!hex.empty()) f.Reject("Color", "is not a colour (#RRGGBB[AA]): " + hex, "keeping the default");
+        const nlohmann::json* gradient = f.Array("Gradient");
+        if (gradient && gradient->size() >= 2) {
             element.Gradient.Keys.clear();
-            const float last = static_cast<float>(e["Gradient"].size() - 1);
-            float i = 0;
-            for (const auto& key : e["Gradient"]) {
+            const float last = static_cast<float>(gradient->size() - 1);
+            float k = 0;
+            for (const auto& key : *gradient) {
                 auto c = key.is_string() ? engine::Color::FromHex(key.get<std::string>()) : std::nullopt;
-                element.Gradient.Keys.push_back({i / last, c.value_or(engine::Color::white())});
-                i += 1;
+                if (!c) f.Reject("Gradient", "holds " + key.dump() + ", not a colour", "using white there");
+                element.Gradient.Keys.push_back({k / last, c.value_or(engine::Color::white())});
+                k += 1;
             }
         }
-    }
+    });
     return data;
 }
 
@@ -85,7 +94,7 @@ std::shared_ptr<SkinsElementsData> SkinsElementsData::LoadDefault() {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    std::shared_ptr<SkinsElementsData> data = in ? FromJson(text.str()) : nullptr;
+    std::shared_ptr<SkinsElementsData> data = in ? FromJson(text.str(), path) : nullptr;
     if (!in) Log::E("SkinsElementsData.LoadDefault", "not find " + path);
     return data ? data : std::make_shared<SkinsElementsData>();
 }

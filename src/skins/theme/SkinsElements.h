@@ -55,7 +55,7 @@ public:
 
     // {"Elements": [{"Type": "Color", "Id": "...", "Color": "#RRGGBB[AA]", "Gradient": ["#..", ..]}]};
     // entries with an unknown type are kept as Unknown (logged). Null (logged) for another text.
-    static std::shared_ptr<SkinsElementsData> FromJson(std::string_view text);
+    static std::shared_ptr<SkinsElementsData> FromJson(std::string_view text, const std::string& file = std::string(FILE));
     // The packaged file, or an empty asset when it is missing or unreadable (logged).
     static std::shared_ptr<SkinsElementsData> LoadDefault();
     engine::Event<SkinElementData&> OnChange;
