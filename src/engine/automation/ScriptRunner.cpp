@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/core/Application.h"
@@ -21,6 +22,10 @@ struct ScriptRunner::LogTap {
 
 namespace {
 
+std::map<std::string, ScriptRunner::CustomCommand>& CustomCommands() {
+    static std::map<std::string, ScriptRunner::CustomCommand> commands;
+    return commands;
+}
 const char* const kCommands[] = {"wait", "frames", "tap", "down", "move", "up", "key", "type", "screenshot", "expect-log", "wait-log", "quit"};
 
 bool ParseFloat(const std::string& s, float& out) {
@@ -124,6 +129,7 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& name) {
         for (std::string w; words >> w;) c.args.push_back(w);
         bool known = false;
         for (const char* k : kCommands) known = known || c.op == k;
+        known = known || CustomCommands().count(c.op) > 0;
         std::string bad;
         if (!known) bad = "unknown command '" + c.op + "'";
         else if ((c.op == "wait" || c.op == "frames" || c.op == "up") && c.args.size() != 1) bad = c.op + " takes one value";
@@ -143,6 +149,8 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& name) {
     }
     return true;
 }
+
+void ScriptRunner::AddCommand(const std::string& name, CustomCommand command) { CustomCommands()[name] = std::move(command); }
 
 bool ScriptRunner::takesScreenshots() const {
     for (const Command& c : commands_)
@@ -291,6 +299,11 @@ bool ScriptRunner::Execute(const Command& c) {
     if (op == "quit") {
         Finish(0);
         Application::Quit();
+        return true;
+    }
+    if (auto it = CustomCommands().find(op); it != CustomCommands().end()) {
+        const std::string error = it->second(c.rest);
+        if (!error.empty()) { Fail(c, error); return false; }
         return true;
     }
     Fail(c, "unknown command '" + op + "'");

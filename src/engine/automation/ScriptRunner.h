@@ -15,7 +15,10 @@
 //   wait-log S TEXT     waits until a log line written from now on contains TEXT; fails after S
 //                       seconds of real time
 //   quit                ends the run successfully and asks the application to quit
+// Higher layers add their own commands with AddCommand (the game adds "check-layout" and
+// "show-menu NAME").
 // A missing target or failed expectation stops the script with exit code 1 and a logged error.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +31,11 @@ class ScriptRunner : public EngineServer {
 public:
     ScriptRunner();
     ~ScriptRunner() override;
+
+    // A command of the game's own: it gets the rest of its line and returns an empty text when it
+    // succeeded, else why it failed (which stops the script).
+    using CustomCommand = std::function<std::string(const std::string& rest)>;
+    static void AddCommand(const std::string& name, CustomCommand command);
 
     // Parses the file; false (and a logged error naming the line) when it cannot be read or
     // holds an unknown command.
