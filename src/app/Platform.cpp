@@ -14,6 +14,7 @@
 #endif
 
 #include "app/Scenes.h"
+#include "app/ScriptCommands.h"
 #include "engine/Engine.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/platform/FileReplace.h"
@@ -151,6 +152,7 @@ bool Platform::Start(const Options& options) {
         }
     }
     if (!options.script.empty()) {
+        AddGameScriptCommands();
         script_ = std::make_unique<engine::ScriptRunner>();
         script_->quitOnEnd = true;
         if (!script_->Load(options.script)) {

@@ -259,6 +259,7 @@ TEST_F(InGameFixture, RewardIsPaidOnceThenTheMainMenuReturns) {
         RunSeconds(0.5f);
         auto& user = UserDataController::Instance();
         const int before = user.GetResourceValue("coin");
+        const int xpBefore = user.GetResourceValue("xp");
         const int reward = results->coins();
         int coinEvents = 0;
         user.OnUserUpdate.Add([&](std::string_view id, int, engine::Transform* from) {
@@ -290,6 +291,7 @@ TEST_F(InGameFixture, RewardIsPaidOnceThenTheMainMenuReturns) {
         results->ClickCollect();
         EXPECT_EQ(user.GetResourceValue("coin"), before + expected);
         EXPECT_EQ(coinEvents, 1);
+        EXPECT_EQ(user.GetResourceValue("xp"), xpBefore + EndGameMenu::MATCH_XP) << "experience once per collected result";
 
         ASSERT_TRUE(RunUntilActive("Main"));
         EXPECT_FALSE(Loaded("MenuInGame"));

@@ -4,6 +4,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ingame_Support.h"
+#include "menus/ingame/EndGameMenu.h"
 #include "menus/ingame/IncLevelMenu.h"
 #include "menus/ingame/XpMenu.h"
 #include "menus/main/MainMenu.h"
@@ -95,6 +96,27 @@ TEST_F(XpBar, ReachingTheNeededXpOpensTheLevelUpOnceThatClearsXpAndAddsALevel) {
     RunSeconds(0.6f);
     EXPECT_EQ(user.GetResourceValue(Constants::RES_XP), 0);
     EXPECT_EQ(user.GetResourceValue(Constants::RES_LEVEL), level + 2);
+}
+
+// The experience a collected result brings fills the bar while the menu scene is away: the level-up
+// comes when the players are back on the main menu.
+TEST_F(InGameFixture, ALevelFilledInAMatchIsCelebratedBackOnTheMainMenu) {
+    StartMatch(2, ArenaRecord());
+    auto& user = UserDataController::Instance();
+    user.SetResource(Constants::RES_XP, 30 - EndGameMenu::MATCH_XP);
+    const int level = user.GetResourceValue(Constants::RES_LEVEL);
+    RunSeconds(3.0f);
+    ArenaGame::last->TestGameEnd();
+    auto* results = Menu<EndGameMenu>();
+    ASSERT_NE(results, nullptr);
+    RunSeconds(0.5f);
+    results->_menuBtn->onClick.Invoke();
+    ASSERT_TRUE(RunUntilActive("Main"));
+    RunSeconds(1.0f);
+    ASSERT_NE(MenusController::Instance(), nullptr);
+    EXPECT_TRUE(MenusController::Instance()->IsShow<IncLevelMenu>());
+    EXPECT_EQ(user.GetResourceValue(Constants::RES_XP), 0);
+    EXPECT_EQ(user.GetResourceValue(Constants::RES_LEVEL), level + 1);
 }
 
 }  // namespace ingame_test

@@ -113,7 +113,7 @@ TEST_F(ShopTest, TheShopButtonOpensTheShopWithTheCoinBarAndClosingReturnsToTheMa
 TEST_F(ShopTest, ATapPackFliesItsCoinsFromThePackIntoTheBar) {
     User().SetResource("coin", 20);
     ShopMenu* shop = OpenShop();
-    ASSERT_TRUE(Tap("ShopMenu/coins_pack"));
+    ASSERT_TRUE(Tap("ShopMenu/Cards/coins_pack"));
     EXPECT_EQ(User().GetResourceValue("coin"), 120) << "saved at once";
     EXPECT_EQ(Flying("coin"), CoinsMenu::MAX_FLY_COINS);
     Seconds(1.3f);
@@ -139,13 +139,13 @@ TEST_F(ShopTest, AVideoPackGrantsOnlyAfterAWatchedVideoAndFliesBothKinds) {
     EXPECT_TRUE(Interactable(pack));
     EXPECT_FLOAT_EQ(Alpha(pack), 1.0f);
     const int coins = User().GetResourceValue("coin"), gems = User().GetResourceValue("gem");
-    ASSERT_TRUE(Tap("ShopMenu/video_pack"));
+    ASSERT_TRUE(Tap("ShopMenu/Cards/video_pack"));
     EXPECT_EQ(fake->shown.size(), 1u);
     EXPECT_EQ(User().GetResourceValue("coin"), coins) << "a failed video grants nothing";
     EXPECT_EQ(User().GetResourceValue("gem"), gems);
 
     fake->outcome = FakeRewardAds::Outcome::Watched;
-    ASSERT_TRUE(Tap("ShopMenu/video_pack"));
+    ASSERT_TRUE(Tap("ShopMenu/Cards/video_pack"));
     EXPECT_EQ(User().GetResourceValue("coin"), coins + 100);
     EXPECT_EQ(User().GetResourceValue("gem"), gems + 5);
     EXPECT_EQ(Flying("coin"), CoinsMenu::MAX_FLY_COINS);
@@ -158,7 +158,7 @@ TEST_F(ShopTest, AVideoPackGrantsOnlyAfterAWatchedVideoAndFliesBothKinds) {
     Seconds(1.5f);
     fake->shown.clear();
     const int before = User().GetResourceValue("coin");
-    ASSERT_TRUE(Tap("ShopMenu/video_pack"));
+    ASSERT_TRUE(Tap("ShopMenu/Cards/video_pack"));
     EXPECT_TRUE(fake->shown.empty());
     EXPECT_EQ(User().GetResourceValue("coin"), before + 7);
 }

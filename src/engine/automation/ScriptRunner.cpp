@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/core/Application.h"
@@ -23,6 +24,10 @@ struct ScriptRunner::LogTap {
 
 namespace {
 
+std::map<std::string, ScriptRunner::CustomCommand>& CustomCommands() {
+    static std::map<std::string, ScriptRunner::CustomCommand> commands;
+    return commands;
+}
 const char* const kCommands[] = {"wait", "frames", "tap", "down", "move", "up", "key", "type", "screenshot", "expect-log", "wait-log", "quit"};
 
 // Whole strings only: "12abc", "0x10" and blanks are no numbers.
@@ -193,7 +198,9 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& name) {
         for (std::string w; words >> w;) c.args.push_back(w);
         bool known = false;
         for (const char* k : kCommands) known = known || c.op == k;
-        const std::string bad = known ? CheckValues(c.op, c.args, c.rest) : "unknown command '" + c.op + "'";
+        known = known || CustomCommands().count(c.op) > 0;
+        const std::string bad = !known ? "unknown command '" + c.op + "'"
+                                : CustomCommands().count(c.op) ? std::string() : CheckValues(c.op, c.args, c.rest);
         if (!bad.empty()) {
             Debug::LogError("ScriptRunner: " + name + ":" + std::to_string(number) + ": " + bad);
             commands_.clear();
@@ -206,6 +213,8 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& name) {
     }
     return true;
 }
+
+void ScriptRunner::AddCommand(const std::string& name, CustomCommand command) { CustomCommands()[name] = std::move(command); }
 
 bool ScriptRunner::takesScreenshots() const {
     for (const Command& c : commands_)
@@ -365,6 +374,11 @@ bool ScriptRunner::Execute(const Command& c) {
     if (op == "quit") {
         Finish(0);
         Application::Quit();
+        return true;
+    }
+    if (auto it = CustomCommands().find(op); it != CustomCommands().end()) {
+        const std::string error = it->second(c.rest);
+        if (!error.empty()) { Fail(c, error); return false; }
         return true;
     }
     Fail(c, "unknown command '" + op + "'");

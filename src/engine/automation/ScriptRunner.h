@@ -17,10 +17,13 @@
 //   wait-log S TEXT     waits until a log line written from now on contains TEXT; fails after S
 //                       seconds of real time
 //   quit                ends the run successfully and asks the application to quit
+// Higher layers add their own commands with AddCommand (the game adds "check-layout" and
+// "show-menu NAME").
 // A missing target or failed expectation stops the script with exit code 1 and a logged error. A
 // script that cannot run (not a plain file, over a megabyte, an unknown command, a value out of
 // range or of the wrong kind: waits are finite seconds up to an hour) is refused when it loads,
 // with exit code 2, before any command runs.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +40,11 @@ public:
 
     ScriptRunner();
     ~ScriptRunner() override;
+
+    // A command of the game's own: it gets the rest of its line and returns an empty text when it
+    // succeeded, else why it failed (which stops the script).
+    using CustomCommand = std::function<std::string(const std::string& rest)>;
+    static void AddCommand(const std::string& name, CustomCommand command);
 
     // Parses the file; false (and a logged error naming the line) when it cannot be read or
     // holds an unknown command.

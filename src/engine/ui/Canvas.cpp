@@ -36,6 +36,8 @@ Canvas* UIBehaviour::canvas() const {
 float CanvasScaler::ComputeScale(int w, int h) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || w <= 0 || h <= 0) return 1.0f;
+    if (uiScaleMode == ScaleMode::ShortSide)
+        return static_cast<float>(std::min(w, h)) / std::min(referenceResolution.x, referenceResolution.y);
     float lw = std::log2(w / referenceResolution.x);
     float lh = std::log2(h / referenceResolution.y);
     float m = Mathf::Clamp01(matchWidthOrHeight);

@@ -64,7 +64,9 @@ private:
 
 class CanvasScaler : public UIBehaviour {
 public:
-    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    // ShortSide: the reference's short side spans the screen's short side, whichever way the
+    // screen is turned, so a layout keeps its proportions on every shape.
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ShortSide };
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1920.0f, 1080.0f};
     // 0 follows the width, 1 the height, in between a blend in log space.

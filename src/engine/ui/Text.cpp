@@ -346,6 +346,34 @@ float Text::preferredHeight() {
     return L.lines.size() * L.lineHeight;
 }
 
+Text::Extent Text::Measure() {
+    Layout& L = CurrentLayout();
+    const Rect r = rectTransform() ? rectTransform()->rect() : Rect{};
+    Extent e;
+    e.brokeWord = L.brokeWord;
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool any = false;
+    for (std::size_t li = 0; li < L.lines.size(); ++li) {
+        const Line& ln = L.lines[li];
+        const float lineTop = L.top - li * L.lineHeight;
+        if (vWrap_ == VerticalWrapMode::Truncate && li > 0 && lineTop - L.lineHeight < r.yMin() - 0.5f) {
+            e.truncated = true;
+            break;
+        }
+        if (ln.width <= 0.0f) continue;
+        // DejaVu's capitals reach about 0.73 em above the baseline, its descenders 0.24 below.
+        const float baseline = lineTop - L.ascent;
+        const float top = baseline + 0.73f * L.fontSize, bottom = baseline - 0.24f * L.fontSize;
+        if (!any) { x0 = ln.x; x1 = ln.x + ln.width; y0 = bottom; y1 = top; any = true; }
+        x0 = std::min(x0, ln.x);
+        x1 = std::max(x1, ln.x + ln.width);
+        y0 = std::min(y0, bottom);
+        y1 = std::max(y1, top);
+    }
+    if (any) e.ink = Rect::MinMax(x0, y0, x1, y1);
+    return e;
+}
+
 int Text::appliedFontSize() { return CurrentLayout().fontSize; }
 
 int Text::lineCount() { return static_cast<int>(CurrentLayout().lines.size()); }

@@ -74,6 +74,14 @@ public:
     float CaretX(int index);
     // Number of visible lines after wrapping.
     int lineCount();
+    // Where the laid-out letters sit, in local space: from the baseline's descenders to the
+    // capitals' tops of every drawn line. For layout checks.
+    struct Extent {
+        Rect ink;
+        bool brokeWord = false;  // a word was split across lines to fit the width
+        bool truncated = false;  // lines past the rectangle's bottom are not drawn
+    };
+    Extent Measure();
 
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;

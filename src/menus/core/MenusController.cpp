@@ -57,6 +57,21 @@ std::vector<BaseMenu*> MenusController::Menus() const {
     return out;
 }
 
+bool MenusController::ShowByName(const std::string& className, const MenuTable& data) {
+    for (const auto& catalogue : _menusDatasList) {
+        if (!catalogue) continue;
+        for (const MenuTemplate& t : catalogue->MenusPrefabs) {
+            if (t.className() != className) continue;
+            InstantiateMenu(t.type(), false);
+            BaseMenu* menu = Find(t.type(), false);
+            if (!menu) return false;
+            Show(menu, &data);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool MenusController::HasTemplate(std::type_index type) const {
     auto holds = [type](const std::shared_ptr<MenusData>& data) {
         if (!data) return false;

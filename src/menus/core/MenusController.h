@@ -68,6 +68,9 @@ public:
     bool HasTemplate() const { return HasTemplate(typeid(T)); }
     bool HasTemplate(std::type_index type) const;
 
+    // Shows the menu whose class has that name (for scripts); false when no catalogue has it.
+    bool ShowByName(const std::string& className, const MenuTable& data = {});
+
     // The menu the back key goes to.
     BaseMenu* currentShowMenu() const { return _currentShowMenu; }
     // Ordinary menus in the order they were created.

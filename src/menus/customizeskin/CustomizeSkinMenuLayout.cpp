@@ -1,5 +1,7 @@
 #include "menus/customizeskin/CustomizeSkinMenuLayout.h"
 
+#include "shared/ui/ShapeLayout.h"
+
 #include "menus/core/MenuStyle.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/ColorPicker.h"
@@ -28,6 +30,10 @@ namespace {
 constexpr Vector2 CELL_SIZE{150, 170};
 constexpr float PREVIEW_WIDTH = 640;
 constexpr float TOP = 170;
+constexpr Vector2 EDIT_SIZE{1000, 800};
+constexpr float PREVIEW_SHARE = 0.36f;  // of a landscape screen's width
+constexpr float PORTRAIT_TOP = 280;      // under the back button and the title's row
+constexpr float PORTRAIT_SPLIT = 0.55f;  // the editing panel below this share of the height
 
 // Quick colours beside the picker: the seats' four, then bright and soft tones, white and ink.
 const Color SWATCHES[12] = {
@@ -44,6 +50,9 @@ void MakePreviewSide(CustomizeSkinMenu* m, Transform* root) {
     prt->setPivot({0, 0.5f});
     prt->setOffsetMin({40, 36});
     prt->setOffsetMax({40 + PREVIEW_WIDTH, -TOP});
+    // Landscape: the left part; portrait: the upper part, over the editing panel.
+    uistyle::FitRegion::Add(prt, {PREVIEW_WIDTH, 1080 - TOP - 36}, {{0, 0}, {PREVIEW_SHARE, 1}, {40, 36}, {0, -TOP}},
+                            {{0, PORTRAIT_SPLIT}, {1, 1}, {40, 0}, {-40, -PORTRAIT_TOP}});
     m->_object3DPreview = skinslook::MakePreview(prt, {0.5f, 0.5f}, {0, 40}, 600);
     Text* hint = uistyle::MakeLabel("DragHint", prt, "strDragToTurn", 26, {1, 1, 1, 0.7f}, TextAnchor::MiddleCenter, false, false);
     hint->rectTransform()->SetAnchors({0, 0}, {1, 0});
@@ -171,6 +180,8 @@ MenuTemplate CustomizeSkinMenuPrefab() {
         RectTransform* side = uistyle::MakeStretched("EditPanel", root);
         side->setOffsetMin({40 + PREVIEW_WIDTH + 50, 36});
         side->setOffsetMax({-40, -TOP});
+        uistyle::FitRegion::Add(side, EDIT_SIZE, {{PREVIEW_SHARE, 0}, {1, 1}, {50, 36}, {-40, -TOP}},
+                                {{0, 0}, {1, PORTRAIT_SPLIT}, {40, 36}, {-40, -20}});
         m->_nameInputField = MakeNameField(side);
         m->_scrollColors = MakeColorRow(side);
         MakePicker(m, side);

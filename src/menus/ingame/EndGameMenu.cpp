@@ -149,6 +149,7 @@ void EndGameMenu::PayOut() {
     if (_paid) return;
     _paid = true;
     UserDataController::Instance().ChangeResource(Constants::RES_COIN, _coins, _coinsText ? _coinsText->transform() : nullptr);
+    UserDataController::Instance().ChangeResource(Constants::RES_XP, MATCH_XP);
     // A collected reward is the rate prompt's occasion, once per match; when the prompt comes up it
     // takes the players home itself.
     Invoke("LoadMain", LOAD_MAIN_DELAY, [this] {

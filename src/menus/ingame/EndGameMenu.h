@@ -26,6 +26,8 @@ class Player;
 class EndGameMenu : public BaseMenu {
 public:
     static constexpr float LOAD_MAIN_DELAY = 2.0f;
+    // Experience for every collected result, so the bar on the main menu fills as the party goes.
+    static constexpr int MATCH_XP = 10;
     static constexpr float COUNT_UP_SECONDS = 0.4f;
     static constexpr float COUNT_UP_HOLD_SECONDS = 0.5f;
 

@@ -22,6 +22,7 @@
 #include "menus/ingame/PodiumScreen.h"
 #include "menus/ingame/ScreenPicture.h"
 #include "shared/party/BodyTemplate.h"
+#include "shared/ui/ShapeLayout.h"
 
 using namespace engine::ui;
 using engine::Color;
@@ -200,27 +201,61 @@ MenuTemplate EndGameMenuPrefab(const PodiumStage& stage) {
 
         // Title ribbon, top left: the coin bar takes the top right.
         Image* ribbon = uistyle::MakePanel("Ribbon", root, uistyle::ORANGE, {0, 1}, {340, -88}, {580, 124}, 10.0f);
-        uistyle::MakeLabel("Title", ribbon->transform()->Find("Face"), "strResults", uistyle::TITLE_SIZE);
+        uistyle::FitText(uistyle::MakeLabel("Title", ribbon->transform()->Find("Face"), "strResults", uistyle::TITLE_SIZE), 48,
+                         uistyle::TITLE_SIZE);
+        // Portrait: the ribbon under the coin bar, the cards side by side under the podium and
+        // the buttons in two rows, so nothing covers a place.
+        uistyle::ShapeLayout::Add(ribbon->rectTransform(), {{0, 1}, {340, -88}, {580, 124}}, {{0.5f, 1}, {0, -200}, {580, 124}});
 
         // Score card at the left, reward card at the right, the podium between them.
         Image* scores = uistyle::MakePanel("EndGameScores", root, uistyle::PILL, {0, 0.5f}, {190, -10}, {260, 420}, 0.0f);
         scores->raycastTarget = false;
+        uistyle::ShapeLayout::Add(scores->rectTransform(), {{0, 0.5f}, {190, -10}, {260, 420}}, {{0.5f, 0}, {-190, 440}, {580, 190}});
         auto* column = scores->gameObject()->AddComponent<EndGameScores>();
         Text* head = uistyle::MakeLabel("ScoreTitle", scores->transform(), "strScore", uistyle::SMALL_SIZE + 6);
         head->rectTransform()->SetAnchors({0, 1}, {1, 1});
         head->rectTransform()->setSizeDelta({0, 70});
         head->rectTransform()->setAnchoredPosition({0, -40});
         for (int i = 0; i < 4; ++i) {
+            const float fi = static_cast<float>(i);
             RectTransform* row = uistyle::MakeRect("Score" + std::to_string(i + 1), scores->transform(), {0.5f, 1},
                                                    {0, -120.0f - 80.0f * i}, {200, 72});
-            Text* t = UIFactory::CreateText("ScoreText", row, "0", 60, uistyle::SEATS[i], TextAnchor::MiddleCenter, FontStyle::Bold);
+            uistyle::ShapeLayout::Add(row, {{0.5f, 1}, {0, -120.0f - 80.0f * fi}, {200, 72}},
+                                      {{0.5f, 1}, {-210.0f + 140.0f * fi, -122}, {130, 72}});
+            Text* symbol = UIFactory::CreateText("SymbolText", row, "", 40, uistyle::SEATS[i], TextAnchor::MiddleLeft, FontStyle::Bold);
+            symbol->rectTransform()->StretchToParent();
+            symbol->raycastTarget = false;
+            Text* t = UIFactory::CreateText("ScoreText", row, "0", 60, uistyle::SEATS[i], TextAnchor::MiddleRight, FontStyle::Bold);
             t->rectTransform()->StretchToParent();
+            t->rectTransform()->setOffsetMin({40, 0});
             t->raycastTarget = false;
+            uistyle::FitText(t, 30, 60);
             column->_textsScore.push_back(t);
+            column->_textsSymbol.push_back(symbol);
         }
         m->_endGameScores = column;
 
-        m->_coinsText = MakeCoinCard("Reward", root, {1, 0.5f}, {-200, -10}, {300, 340});
+        Image* reward = uistyle::MakePanel("Reward", root, uistyle::PILL, {1, 0.5f}, {-200, -10}, {300, 340}, 0.0f);
+        reward->raycastTarget = false;
+        uistyle::ShapeLayout::Add(reward->rectTransform(), {{1, 0.5f}, {-200, -10}, {300, 340}}, {{0.5f, 0}, {310, 440}, {340, 190}});
+        Text* rewardLabel = uistyle::MakeLabel("RewardLabel", reward->transform(), "strReward", uistyle::SMALL_SIZE + 6);
+        rewardLabel->rectTransform()->SetAnchors({0, 1}, {1, 1});
+        rewardLabel->rectTransform()->setSizeDelta({0, 70});
+        rewardLabel->rectTransform()->setAnchoredPosition({0, -40});
+        ResourceIconView* coinIcon =
+            uistyle::MakeResourceIcon("CoinIcon", reward->transform(), "coin", {0.5f, 0.5f}, {0, 10}, {150, 150});
+        uistyle::ShapeLayout::Add(coinIcon->GetComponent<RectTransform>(), {{0.5f, 0.5f}, {0, 10}, {150, 150}},
+                                  {{0, 0}, {80, 64}, {100, 100}});
+        Text* coins = UIFactory::CreateText("CoinsText", reward->transform(), "0", 88, uistyle::COIN, TextAnchor::MiddleCenter,
+                                            FontStyle::Bold);
+        coins->rectTransform()->SetAnchors({0, 0}, {1, 0});
+        coins->rectTransform()->setPivot({0.5f, 0});
+        coins->rectTransform()->setSizeDelta({0, 110});
+        coins->rectTransform()->setAnchoredPosition({0, 14});
+        coins->setHorizontalOverflow(HorizontalWrapMode::Overflow);
+        uistyle::ShapeLayout::Add(coins->rectTransform(), {{0, 0}, {0, 14}, {0, 110}, {1, 0}}, {{0, 0}, {70, 10}, {-150, 110}, {1, 0}});
+        coins->raycastTarget = false;
+        m->_coinsText = coins;
 
         // Buttons: replay, collect, collect x3 (the video).
         m->_replayBtn = uistyle::MakeButton("ReplayBtn", root, "strReplay", uistyle::PURPLE, {0.5f, 0}, {-470, 108},
@@ -229,6 +264,9 @@ MenuTemplate EndGameMenuPrefab(const PodiumStage& stage) {
                                           {400, 124}, 48, uistyle::TEXT_DARK);
         m->_collectXBtn = uistyle::MakeButton("CollectXBtn", root, "strCollectX3", uistyle::ORANGE, {0.5f, 0},
                                               {390, 108}, {460, 136}, 52);
+        uistyle::ShapeLayout::Add(m->_replayBtn->rectTransform(), {{0.5f, 0}, {-470, 108}, {330, 124}}, {{0.5f, 0}, {-250, 100}, {400, 124}});
+        uistyle::ShapeLayout::Add(m->_menuBtn->rectTransform(), {{0.5f, 0}, {-70, 108}, {400, 124}}, {{0.5f, 0}, {250, 100}, {440, 124}});
+        uistyle::ShapeLayout::Add(m->_collectXBtn->rectTransform(), {{0.5f, 0}, {390, 108}, {460, 136}}, {{0.5f, 0}, {0, 262}, {700, 136}});
     });
 }
 

@@ -7,6 +7,7 @@
 #include "party/GameplayPlayerData.h"
 #include "party/Player.h"
 #include "party/data/PlayersData.h"
+#include "shared/party/SeatControls.h"
 
 void EndGameScores::Init(const std::vector<Player*>& players, const MiniGameData& miniGameData) {
     if (!miniGameData.ContainsUiElement(GameEndChecker::SCORE)) {
@@ -22,6 +23,10 @@ void EndGameScores::Init(const std::vector<Player*>& players, const MiniGameData
         if (!shown) continue;
         const Player* player = players[i];
         if (player->Data()) text->setColor(player->Data()->Color);
+        if (i < _textsSymbol.size() && _textsSymbol[i]) {
+            _textsSymbol[i]->setText(content::party::SeatSymbolGlyph(player->Data() ? player->Data()->PlayerId : std::string()));
+            if (player->Data()) _textsSymbol[i]->setColor(player->Data()->Color);
+        }
         const GameplayPlayerData* record = player->GameplayData();
         text->setText(std::to_string(record ? record->Score : 0));
     }

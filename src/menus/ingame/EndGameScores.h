@@ -15,6 +15,8 @@ class EndGameScores : public engine::Component {
 public:
     // Authored, one per seat.
     std::vector<engine::ui::Text*> _textsScore;
+    // Optional: beside each score its seat's symbol, so the colours need not be told apart.
+    std::vector<engine::ui::Text*> _textsSymbol;
 
     void Init(const std::vector<Player*>& players, const MiniGameData& miniGameData);
 };

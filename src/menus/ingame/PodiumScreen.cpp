@@ -1,5 +1,7 @@
 #include "menus/ingame/PodiumScreen.h"
 
+#include "shared/ui/ShapeLayout.h"
+
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -13,6 +15,7 @@ namespace ingame {
 
 PodiumView MakePodiumPicture(engine::Transform* parent, const PodiumStage& stage) {
     RectTransform* pictureRt = uistyle::MakeStretched("Podium", parent);
+    pictureRt->gameObject()->AddComponent<uistyle::CoverScreen>();
     auto* picture = pictureRt->gameObject()->AddComponent<RawImage>();
     picture->raycastTarget = true;
     auto* screen = pictureRt->gameObject()->AddComponent<ScreenPicture>();

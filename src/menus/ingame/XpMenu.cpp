@@ -23,6 +23,11 @@ void XpMenu::ShowStart() {
     }
 }
 
+void XpMenu::ShowComplete() {
+    auto& user = UserDataController::Instance();
+    if (user.GetResourceValue(Constants::RES_XP) >= user.GetXpForLevel(user.GetResourceValue(Constants::RES_LEVEL))) Refresh();
+}
+
 void XpMenu::OnDestroy() {
     if (_subscribed) UserDataController::Instance().OnUserUpdate.Remove({this, &XpMenu::OnUserUpdate});
     _subscribed = false;

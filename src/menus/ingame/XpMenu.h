@@ -26,6 +26,8 @@ public:
     engine::Transform* _fakeTestTransform = nullptr;  // start of the test key's icons
 
     void ShowStart() override;
+    // A level filled in a match is celebrated once the bar is back on screen.
+    void ShowComplete() override;
     void Update() override;
     void OnDestroy() override;
     void Refresh();

@@ -9,6 +9,7 @@
 #include "menus/ingame/IncLevelMenu.h"
 #include "menus/ingame/XpMenu.h"
 #include "menus/resources/ResourceIconView.h"
+#include "shared/ui/ShapeLayout.h"
 
 using namespace engine::ui;
 using engine::Color;
@@ -23,6 +24,9 @@ MenuTemplate XpMenuPrefab() {
         Image* pill = uistyle::MakePanel("XpPill", root, uistyle::PILL, {0, 1}, {250, -70}, {330, 92}, 0.0f);
         uistyle::Round(pill, 0.5f);
         pill->raycastTarget = false;
+        // A portrait screen has no room beside the coin bar: the bar takes the row below it, at the
+        // right, clear of the back button.
+        uistyle::ShapeLayout::Add(pill->rectTransform(), {{0, 1}, {250, -70}, {330, 92}}, {{1, 1}, {-205, -190}, {330, 92}});
         RectTransform* track = uistyle::MakeRect("Track", pill->transform(), {0, 0.5f}, {185, 0}, {230, 34});
         auto* trackImg = track->gameObject()->AddComponent<Image>();
         trackImg->setColor(Color{1, 1, 1, 0.18f});

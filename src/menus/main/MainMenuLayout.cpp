@@ -12,6 +12,7 @@
 #include "menus/main/MainMenu.h"
 #include "menus/main/PhonesPanel.h"
 #include "menus/spin/SpinLayout.h"
+#include "shared/ui/ShapeLayout.h"
 
 using namespace engine::ui;
 using engine::Color;
@@ -23,17 +24,27 @@ namespace mainmenus {
 
 namespace {
 
-// "CORNER PARTY" with each letter in a seat colour, over a soft drop shadow.
+// "CORNER PARTY" with each letter in a seat colour, over a soft drop shadow. A thin space between
+// letters keeps the bold capitals from touching; on a portrait screen the words take two lines.
 void MakeTitle(Transform* root) {
     RectTransform* title = uistyle::MakeRect("Title", root, {0.5f, 1}, {0, -265}, {1400, 180});
-    std::string colored, plain = "CORNER PARTY";
+    uistyle::ShapeLayout::Add(title, {{0.5f, 1}, {0, -265}, {1300, 180}}, {{0.5f, 1}, {0, -450}, {960, 380}});
+    const std::string gap = "\xE2\x80\x89";  // U+2009
+    std::string colored, plain;
     int seat = 0;
-    for (char ch : plain) {
+    for (char ch : std::string("CORNER PARTY")) {
         if (ch == ' ') {
             colored += ' ';
+            plain += ' ';
             continue;
         }
+        const bool first = plain.empty() || plain.back() == ' ';
+        if (!first) {
+            colored += gap;
+            plain += gap;
+        }
         colored += "<color=#" + uistyle::SEATS[seat++ % SEAT_COUNT].ToHexRGBA() + ">" + ch + "</color>";
+        plain += ch;
     }
     Text* shadow = uistyle::MakeLabel("Shadow", title, "", 150, {0.08f, 0.05f, 0.2f, 0.45f});
     shadow->setText(plain);
@@ -42,6 +53,7 @@ void MakeTitle(Transform* root) {
     Text* text = uistyle::MakeLabel("Text", title, "", 150, uistyle::WHITE);
     text->setSupportRichText(true);
     text->setText(colored);
+    for (Text* t : {shadow, text}) uistyle::FitText(t, 72, 150);
     // The title breathes gently while the menu is up.
     engine::tween::Scale(title, 1.04f, 1.3f)
         .SetEase(engine::tween::Ease::InOutSine)

@@ -24,6 +24,7 @@ namespace mainmenus {
 namespace {
 
 constexpr Vector2 CELL_SIZE{290, 280};
+constexpr Color UNPICKED{0.23f, 0.20f, 0.45f, 1};  // the tournament badge of a game not picked
 
 // The list's stand-in picture for a game with a scene but no rendered picture yet: a round arena
 // floor with the four seats on it.
@@ -112,18 +113,25 @@ engine::Prefab MiniGameCellPrefab() {
         bg->setCornerRoundness(0.5f);
         bg->rectTransform()->StretchToParent();
         bg->raycastTarget = false;
-        Image* none = UIFactory::CreateImage("NoneImage", badge, uistyle::PURPLE);
+        // Not picked: an empty ring on a dark disc, like an unticked box; picked: an orange disc
+        // with the game's place in the order.
+        Image* none = UIFactory::CreateImage("NoneImage", badge, uistyle::WHITE);
         none->setCornerRoundness(0.5f);
         auto* nrt = none->rectTransform();
         nrt->StretchToParent();
-        uistyle::SetInsets(nrt, 18, 18, 18, 18);
+        uistyle::SetInsets(nrt, 14, 14, 14, 14);
         none->raycastTarget = false;
+        Image* hole = UIFactory::CreateImage("Hole", none->transform(), UNPICKED);
+        hole->setCornerRoundness(0.5f);
+        hole->rectTransform()->StretchToParent();
+        uistyle::SetInsets(hole->rectTransform(), 6, 6, 6, 6);
+        hole->raycastTarget = false;
         Text* number = uistyle::MakeLabel("NumberText", badge, "", 42, uistyle::WHITE);
         tournament->_bgImage = bg;
         tournament->_noneImage = none->gameObject();
         tournament->_numberText = number;
         tournament->_selectedColor = uistyle::ORANGE;
-        tournament->_unselectedColor = uistyle::WHITE;
+        tournament->_unselectedColor = UNPICKED;
         cell->_tournament = tournament;
         return card->gameObject();
     });

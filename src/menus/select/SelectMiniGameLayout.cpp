@@ -18,6 +18,7 @@
 #include "menus/select/SelectMiniGameMenu.h"
 #include "menus/select/TournamentButtonsMenu.h"
 #include "shared/party/SeatControls.h"
+#include "shared/ui/ShapeLayout.h"
 
 using namespace engine::ui;
 using engine::Color;
@@ -31,10 +32,12 @@ namespace {
 
 constexpr float PANEL_WIDTH = 460;
 constexpr float HEADER_HEIGHT = 180;
+constexpr float PORTRAIT_PANEL_HEIGHT = 430;
 
 // A chip per player count: white, or the selected colour for the chosen count.
 Button* CountButton(Transform* parent, int count, float x) {
     RectTransform* rt = uistyle::MakeRect("PlayersButton" + std::to_string(count), parent, {0.5f, 1}, {x, -128}, {92, 92});
+    uistyle::ShapeLayout::Add(rt, {{0.5f, 1}, {x, -128}, {92, 92}}, {{0.25f, 1}, {x, -128}, {92, 92}});
     auto* img = rt->gameObject()->AddComponent<Image>();
     img->setCornerRoundness(0.3f);
     auto* b = rt->gameObject()->AddComponent<Button>();
@@ -90,6 +93,7 @@ std::shared_ptr<engine::AnimatorController> TournamentButtonsController() {
 
 void MakeTournamentButtons(Transform* panel) {
     RectTransform* rt = uistyle::MakeRect("TournamentButtons", panel, {0.5f, 0}, {0, 74}, {PANEL_WIDTH - 40, 120});
+    uistyle::ShapeLayout::Add(rt, {{0.5f, 0}, {0, 74}, {PANEL_WIDTH - 40, 120}}, {{0.75f, 0}, {0, 74}, {PANEL_WIDTH - 40, 120}});
     auto* menu = rt->gameObject()->AddComponent<TournamentButtonsMenu>();
     auto* animator = rt->gameObject()->AddComponent<engine::Animator>();
     animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
@@ -110,6 +114,13 @@ void MakeTournamentButtons(Transform* panel) {
                                              {w * 0.29f, 0}, {w * 0.56f, 110}, 40);
     menu->_cancelButton = uistyle::MakeButton("CancelButton", rt, "strCancel", uistyle::WHITE, {1, 0.5f},
                                               {-w * 0.2f, 0}, {w * 0.38f, 110}, 34, uistyle::TEXT_DARK);
+    // Room round the words, whichever language they are in.
+    for (Button* b : {menu->_startButton, menu->_cancelButton})
+        if (Text* label = uistyle::ButtonText(b)) {
+            label->rectTransform()->setOffsetMin({18, 0});
+            label->rectTransform()->setOffsetMax({-18, 0});
+            uistyle::FitText(label, 20, b == menu->_startButton ? 40 : 32);
+        }
     menu->_startButton->gameObject()->SetActive(false);
     menu->_cancelButton->gameObject()->SetActive(false);
 }
@@ -123,6 +134,10 @@ void MakeCountPlayersPanel(Transform* root) {
     prt->setPivot({0, 0.5f});
     prt->setOffsetMin({40, 36});
     prt->setOffsetMax({40 + PANEL_WIDTH, -HEADER_HEIGHT});
+    // Landscape: a column at the left. Portrait: a band along the bottom, its left half for the
+    // player count, its right half for the seats and bots, and the buttons along its foot.
+    uistyle::ShapeLayout::Add(prt, {{0, 0}, {40, -72}, {PANEL_WIDTH, -HEADER_HEIGHT - 36}, {0, 1}, {0, 0.5f}},
+                              {{0, 0}, {0, 36}, {-80, PORTRAIT_PANEL_HEIGHT}, {1, 0}, {0.5f, 0}});
     auto* view = panel->gameObject()->AddComponent<SelectCountPlayersView>();
     view->_selectedColor = uistyle::ORANGE;
 
@@ -131,6 +146,7 @@ void MakeCountPlayersPanel(Transform* root) {
     header->rectTransform()->setPivot({0.5f, 1});
     header->rectTransform()->setSizeDelta({0, 60});
     header->rectTransform()->setAnchoredPosition({0, -14});
+    uistyle::ShapeLayout::Add(header->rectTransform(), {{0, 1}, {0, -14}, {0, 60}, {1, 1}}, {{0, 1}, {0, -14}, {0, 60}, {0.5f, 1}});
 
     for (int i = 0; i < 4; ++i)
         view->_playersButtons.push_back(CountButton(prt, i + 1, -165.0f + 110.0f * static_cast<float>(i)));
@@ -140,6 +156,7 @@ void MakeCountPlayersPanel(Transform* root) {
     RectTransform* seats = uistyle::MakeStretched("Seats", prt);
     seats->setOffsetMin({0, 250});
     seats->setOffsetMax({0, -176});
+    uistyle::ShapeLayout::Add(seats, {{0, 0}, {0, 37}, {0, -426}, {1, 1}}, {{0.5f, 0}, {0, 58}, {0, -144}, {1, 1}});
     const char* ids[4] = {"player1", "player2", "player3", "player4"};
     for (int i = 0; i < 4; ++i) {
         const float y = 111.0f - 52.0f * static_cast<float>(i);
@@ -158,6 +175,8 @@ void MakeCountPlayersPanel(Transform* root) {
 
     view->_settingsBtn = uistyle::MakeButton("SettingsBtn", prt, "strSkins", uistyle::SEATS[1], {0.5f, 0}, {0, 196},
                                              {PANEL_WIDTH - 40, 96}, 38);
+    uistyle::ShapeLayout::Add(view->_settingsBtn->rectTransform(), {{0.5f, 0}, {0, 196}, {PANEL_WIDTH - 40, 96}},
+                              {{0.25f, 0}, {0, 74}, {PANEL_WIDTH - 40, 110}});
     if (Text* label = uistyle::ButtonText(view->_settingsBtn)) label->rectTransform()->setOffsetMin({70, 0});
     uistyle::MakeIcon("Icon", uistyle::Face(view->_settingsBtn)->transform(), menuicons::Shirt(), {0, 0.5f}, {64, 0}, {58, 58});
 
@@ -168,6 +187,12 @@ void MakeMiniGamesList(Transform* root) {
     RectTransform* window = uistyle::MakeStretched("ScrollMiniGames", root);
     window->setOffsetMin({40 + PANEL_WIDTH + 40, 0});
     window->setOffsetMax({-30, -HEADER_HEIGHT + 14});
+    // The list ends above the screen's edge (landscape) or above the panel (portrait), so a row
+    // half scrolled away is cut by the list's own edge.
+    uistyle::ShapeLayout::Add(window, {{0, 0}, {(40 + PANEL_WIDTH + 40 - 30) * 0.5f, (36 - HEADER_HEIGHT + 14) * 0.5f},
+                                       {-(40 + PANEL_WIDTH + 40 + 30), -(36 + HEADER_HEIGHT - 14)}, {1, 1}},
+                              {{0, 0}, {0, (36 + PORTRAIT_PANEL_HEIGHT + 24 - HEADER_HEIGHT + 14) * 0.5f},
+                               {-80, -(36 + PORTRAIT_PANEL_HEIGHT + 24 + HEADER_HEIGHT - 14)}, {1, 1}});
     auto* hit = window->gameObject()->AddComponent<Image>();  // so drags between cards scroll too
     hit->setColor({0, 0, 0, 0});
     window->gameObject()->AddComponent<RectMask2D>();
@@ -197,6 +222,7 @@ MenuTemplate SelectMiniGameMenuLayout(const std::string& name) {
         trt->setPivot({0.5f, 1});
         trt->setSizeDelta({-400, 140});
         trt->setAnchoredPosition({0, -22});
+        uistyle::FitText(title, 44, 76);
         MakeCountPlayersPanel(root);
         MakeMiniGamesList(root);
     });

@@ -1,5 +1,7 @@
 #include "menus/selectskin/SelectSkinMenuLayout.h"
 
+#include "shared/ui/ShapeLayout.h"
+
 #include "menus/core/MenuStyle.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -26,6 +28,8 @@ namespace {
 constexpr Vector2 CELL_SIZE{240, 290};
 constexpr float PREVIEW_WIDTH = 700;
 constexpr float TOP = 170;
+constexpr float PORTRAIT_TOP = 280;     // under the back button and the title's row
+constexpr float PORTRAIT_SPLIT = 0.42f;  // the list below this share of the height, the preview above
 
 Image* FaceOf(engine::Component* c) {
     Transform* f = c ? c->transform()->Find("Face") : nullptr;
@@ -40,6 +44,10 @@ void MakePreviewSide(SelectSkinMenu* m, Transform* root) {
     prt->setPivot({0, 0.5f});
     prt->setOffsetMin({40, 36});
     prt->setOffsetMax({40 + PREVIEW_WIDTH, -TOP});
+    // Landscape: the left column; portrait: the upper part, over the list.
+    uistyle::FitRegion::Add(prt, {PREVIEW_WIDTH, 1080 - TOP - 36},
+                            {{0, 0}, {0, 1}, {40, 36}, {40 + PREVIEW_WIDTH, -TOP}},
+                            {{0, PORTRAIT_SPLIT}, {1, 1}, {40, 0}, {-40, -PORTRAIT_TOP}});
     m->_object3DPreview = skinslook::MakePreview(prt, {0.5f, 1}, {0, -330}, 620);
 
     m->_selectBtn = uistyle::MakeButton("SelectBtn", prt, "strSelect", uistyle::ORANGE, {0.5f, 0}, {0, 90}, {460, 120}, 54);
@@ -61,6 +69,8 @@ void MakeList(SelectSkinMenu* m, Transform* root) {
     RectTransform* window = uistyle::MakeStretched("ScrollDefaultSkins", root);
     window->setOffsetMin({40 + PREVIEW_WIDTH + 40, 0});
     window->setOffsetMax({-30, -TOP + 14});
+    uistyle::ShapeLayout::Add(window, {{0, 0}, {(PREVIEW_WIDTH + 80 - 30) * 0.5f, (36 - TOP + 14) * 0.5f}, {-(PREVIEW_WIDTH + 110), -(36 + TOP - 14)}, {1, 1}},
+                              {{0, 0}, {0, 8}, {-80, -56}, {1, PORTRAIT_SPLIT}});
     auto* hit = window->gameObject()->AddComponent<Image>();
     hit->setColor({0, 0, 0, 0});
     window->gameObject()->AddComponent<RectMask2D>();

@@ -1,5 +1,7 @@
 #include "menus/shop/ShopLayout.h"
 
+#include "shared/ui/ShapeLayout.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include "menus/shop/ShopData.h"
 #include "menus/shop/ShopItem.h"
 #include "menus/shop/ShopMenu.h"
+#include "shared/ui/ShapeLayout.h"
 
 using namespace engine::ui;
 using engine::Color;
@@ -130,9 +133,22 @@ MenuTemplate ShopMenuPrefab() {
         trt->setSizeDelta({800, 140});
         trt->setAnchoredPosition({0, -22});
 
+        uistyle::FitText(title, 56, uistyle::TITLE_SIZE);
+        // Portrait: the title under the coin bar, two packs side by side over the third.
+        uistyle::ShapeLayout::Add(trt, {{0.5f, 1}, {0, -22}, {800, 140}}, {{0.5f, 1}, {0, -150}, {800, 140}});
+
         m->_shopData = PackagedShop();
-        m->_items = {PackCard(root, "coins_pack", "strPackCoins", -520), PackCard(root, "gems_pack", "strPackGems", 0),
-                     PackCard(root, "video_pack", "strPackVideo", 520)};
+        RectTransform* cards = uistyle::MakeStretched("Cards", root);
+        // Scaled down to fit between the title and the screen's foot on a narrow screen.
+        uistyle::FitRegion::Add(cards, {1560, 720}, {{0, 0}, {1, 1}, {40, 36}, {-40, -170}},
+                                {{0, 0}, {1, 1}, {40, 36}, {-40, -280}}, {1000, 1320});
+        m->_items = {PackCard(cards, "coins_pack", "strPackCoins", -520), PackCard(cards, "gems_pack", "strPackGems", 0),
+                     PackCard(cards, "video_pack", "strPackVideo", 520)};
+        const Vector2 portrait[3] = {{-260, 310}, {260, 310}, {0, -350}};
+        for (int i = 0; i < 3; ++i)
+            uistyle::ShapeLayout::Add(m->_items[i]->GetComponent<RectTransform>(),
+                                      {{0.5f, 0.5f}, {-520.0f + 520.0f * static_cast<float>(i), 0}, CARD_SIZE},
+                                      {{0.5f, 0.5f}, portrait[i], CARD_SIZE});
     });
 }
 

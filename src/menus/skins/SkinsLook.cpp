@@ -1,5 +1,7 @@
 #include "menus/skins/SkinsLook.h"
 
+#include "shared/ui/ShapeLayout.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -180,6 +182,8 @@ void MakeTitle(engine::Transform* root, const std::string& key) {
     title->setResizeTextForBestFit(true);
     title->resizeTextMinSize = 40;
     title->resizeTextMaxSize = 72;
+    // A portrait screen has no room beside the back button and the coin bar: the row below them.
+    uistyle::ShapeLayout::Add(trt, {{0, 1}, {210, -22}, {900, 140}}, {{0, 1}, {60, -150}, {960, 110}});
 }
 
 }  // namespace skinslook

@@ -18,6 +18,7 @@
 #include "menus/skins/SelectedSkinCell.h"
 #include "menus/skins/SkinsLook.h"
 #include "menus/skins/SkinsMenu.h"
+#include "shared/ui/ShapeLayout.h"
 #include "skins/GrayscaleButton.h"
 
 using namespace engine::ui;
@@ -33,6 +34,8 @@ constexpr Vector2 CELL_SIZE{220, 250};
 constexpr float SEATS_WIDTH = 560;
 constexpr Vector2 SEAT_SIZE{236, 262};
 constexpr float TOP = 170;
+constexpr float PORTRAIT_PANEL_HEIGHT = 600;
+constexpr float PORTRAIT_TOP = 270;  // under the back button and the title's row
 
 Image* FaceOf(engine::Component* c) {
     Transform* f = c ? c->transform()->Find("Face") : nullptr;
@@ -96,9 +99,14 @@ void MakeSeats(SkinsMenu* m, Transform* root) {
     prt->setPivot({0, 0.5f});
     prt->setOffsetMin({40, 36});
     prt->setOffsetMax({40 + SEATS_WIDTH, -TOP});
+    // Landscape: a column at the left; portrait: a band along the bottom, the seats at its left,
+    // the hint and the buttons at its right.
+    uistyle::ShapeLayout::Add(prt, {{0, 0}, {40, (36 - TOP) * 0.5f}, {SEATS_WIDTH, -(36 + TOP)}, {0, 1}, {0, 0.5f}},
+                              {{0, 0}, {0, 36}, {-80, PORTRAIT_PANEL_HEIGHT}, {1, 0}, {0.5f, 0}});
     // Two rows of seats at the top; the hint and the buttons at the bottom (the panel is about
     // 760 units tall on the widest screens).
     RectTransform* grid = uistyle::MakeRect("Seats", prt, {0.5f, 1}, {0, -292}, {520, 544});
+    uistyle::ShapeLayout::Add(grid, {{0.5f, 1}, {0, -292}, {520, 544}}, {{0, 0.5f}, {290, 0}, {520, 544}});
     const Vector2 at[4] = {{-130, 141}, {130, 141}, {-130, -141}, {130, -141}};
     for (int i = 0; i < 4; ++i) m->_playersCells.push_back(MakeSeatTile(grid, i, at[i]));
 
@@ -107,12 +115,16 @@ void MakeSeats(SkinsMenu* m, Transform* root) {
     hint->rectTransform()->setPivot({0.5f, 0});
     hint->rectTransform()->setSizeDelta({-40, 44});
     hint->rectTransform()->setAnchoredPosition({0, 130});
+    uistyle::ShapeLayout::Add(hint->rectTransform(), {{0, 0}, {0, 130}, {-40, 44}, {1, 0}},
+                              {{0.58f, 0}, {0, 400}, {-40, 110}, {1, 0}});
     hint->setResizeTextForBestFit(true);
     hint->resizeTextMinSize = 18;
     hint->resizeTextMaxSize = 28;
 
     m->_editBtn = skinslook::MakeIconButton("EditBtn", prt, "strEdit", skinslook::PencilIcon(), {0, 0}, {140, 70}, {240, 96}, 38);
     m->_deleteBtn = skinslook::MakeIconButton("DeleteBtn", prt, "strDelete", skinslook::TrashIcon(), {1, 0}, {-140, 70}, {240, 96}, 38);
+    uistyle::ShapeLayout::Add(m->_editBtn->rectTransform(), {{0, 0}, {140, 70}, {240, 96}}, {{0.79f, 0}, {0, 250}, {240, 96}});
+    uistyle::ShapeLayout::Add(m->_deleteBtn->rectTransform(), {{1, 0}, {-140, 70}, {240, 96}}, {{0.79f, 0}, {0, 110}, {240, 96}});
     for (Button* b : {m->_editBtn, m->_deleteBtn}) b->gameObject()->AddComponent<GrayscaleButton>()->_isGrayscale = true;
 }
 
@@ -120,6 +132,9 @@ void MakeList(SkinsMenu* m, Transform* root) {
     RectTransform* window = uistyle::MakeStretched("ScrollSkins", root);
     window->setOffsetMin({40 + SEATS_WIDTH + 40, 0});
     window->setOffsetMax({-30, -TOP + 14});
+    uistyle::ShapeLayout::Add(window, {{0, 0}, {(SEATS_WIDTH + 80 - 30) * 0.5f, (36 - TOP + 14) * 0.5f}, {-(SEATS_WIDTH + 110), -(36 + TOP - 14)}, {1, 1}},
+                              {{0, 0}, {0, (36 + PORTRAIT_PANEL_HEIGHT + 24 - PORTRAIT_TOP) * 0.5f},
+                               {-80, -(36 + PORTRAIT_PANEL_HEIGHT + 24 + PORTRAIT_TOP)}, {1, 1}});
     auto* hit = window->gameObject()->AddComponent<Image>();
     hit->setColor({0, 0, 0, 0});
     window->gameObject()->AddComponent<RectMask2D>();

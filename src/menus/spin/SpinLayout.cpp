@@ -1,5 +1,7 @@
 #include "menus/spin/SpinLayout.h"
 
+#include "shared/ui/ShapeLayout.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -125,6 +127,9 @@ SpinPrize* PrizeBanner(Transform* parent) {
 
 void MakeWheel(SpinMenu* m, Transform* root, const SpinConfig* config) {
     RectTransform* wheel = uistyle::MakeRect("Wheel", root, {0.5f, 0.5f}, {-300, -40}, {WHEEL, WHEEL});
+    // Landscape: the wheel at the left, its button at the right; portrait: the button under it.
+    uistyle::ShapeLayout::Add(wheel, {{0.3f, 0.5f}, {0, -40}, {WHEEL, WHEEL}, {-1, -1}, {-1, -1}, 1.0f},
+                              {{0.5f, 0.5f}, {0, 60}, {WHEEL, WHEEL}, {-1, -1}, {-1, -1}, 0.74f});
     Disc("Shadow", wheel, {0.03f, 0.02f, 0.1f, 0.35f}, WHEEL + 110, {0, -16});
     Disc("Rim", wheel, RIM, WHEEL + 96);
     RectTransform* lights = uistyle::MakeStretched("SpinBorder", wheel);
@@ -155,6 +160,7 @@ void MakeWheel(SpinMenu* m, Transform* root, const SpinConfig* config) {
 void MakeSpinButton(SpinMenu* m, Transform* root) {
     Button* b = uistyle::MakeButton("ButtonSpin", root, "strSpin", uistyle::ORANGE, {0.5f, 0.5f}, {560, -40}, {520, 170}, 72);
     b->GetComponent<Image>()->setCornerRoundness(0.3f);
+    uistyle::ShapeLayout::Add(b->rectTransform(), {{0.77f, 0.5f}, {0, -40}, {460, 170}}, {{0.5f, 0}, {0, 190}, {520, 150}});
     uistyle::Face(b)->setCornerRoundness(0.3f);
     b->gameObject()->AddComponent<CanvasGroup>();
     auto* spin = b->gameObject()->AddComponent<ButtonSpin>();
@@ -177,12 +183,14 @@ void MakeSpinButton(SpinMenu* m, Transform* root) {
     free->setCornerRoundness(0.5f);
     uistyle::Face(free)->setCornerRoundness(0.5f);
     free->raycastTarget = false;
+    uistyle::ShapeLayout::Add(free->rectTransform(), {{0.77f, 0.5f}, {0, 100}, {300, 70}}, {{0.5f, 0}, {0, 300}, {300, 70}});
     uistyle::MakeLabel("Label", uistyle::Face(free)->transform(), "strSpinFree", 36, uistyle::WHITE);
     spin->_freeText = free->gameObject();
     Text* count = uistyle::MakeLabel("CountText", root, "", 56, uistyle::WHITE);
     count->rectTransform()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     count->rectTransform()->setSizeDelta({300, 80});
     count->rectTransform()->setAnchoredPosition({560, -180});
+    uistyle::ShapeLayout::Add(count->rectTransform(), {{0.77f, 0.5f}, {0, -180}, {300, 80}}, {{0.5f, 0}, {0, 60}, {300, 70}});
     spin->_countText = count;
     m->_buttonSpin = spin;
 }
@@ -203,9 +211,12 @@ MenuTemplate SpinMenuPrefab() {
         title->setResizeTextForBestFit(true);
         title->resizeTextMinSize = 40;
         title->resizeTextMaxSize = uistyle::TITLE_SIZE;
+        uistyle::ShapeLayout::Add(trt, {{0.77f, 0.5f}, {0, 250}, {640, 130}}, {{0.5f, 1}, {0, -290}, {640, 100}});
         MakeWheel(m, root, config);
         MakeSpinButton(m, root);
         Button* back = uistyle::MakeRoundIconButton("CloseBtn", root, menuicons::Back(), uistyle::WHITE, {0, 1}, {110, -210}, 124, uistyle::TEXT_DARK);
+        // Landscape's top row holds the experience bar; portrait's holds room beside the coins.
+        uistyle::ShapeLayout::Add(back->rectTransform(), {{0, 1}, {110, -210}, {124, 124}}, {{0, 1}, {110, -92}, {124, 124}});
         m->_closeBtn = back;
     });
 }

@@ -35,9 +35,8 @@ engine::ui::Canvas* MakeCanvas(const char* name, int sortingOrder) {
     auto* canvas = go->AddComponent<engine::ui::Canvas>();
     canvas->sortingOrder = sortingOrder;
     auto* scaler = go->AddComponent<engine::ui::CanvasScaler>();
-    scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ShortSide;
     scaler->referenceResolution = {1920.0f, 1080.0f};
-    scaler->matchWidthOrHeight = 0.5f;
     return canvas;
 }
 

@@ -34,7 +34,7 @@ engine::GameObject* Visual(const char* name, engine::Transform* parent, const st
                            engine::Color color, engine::Vector3 pos, bool castShadows);
 
 engine::Camera* MakeCamera(const char* name, engine::Color background, float depth = 0.0f);
-// A screen-space overlay canvas scaled from the landscape reference resolution 1920 x 1080.
+// A screen-space overlay canvas whose short side is 1080 units on every screen (1920 x 1080 landscape).
 engine::ui::Canvas* MakeCanvas(const char* name, int sortingOrder = 0);
 // A child rectangle stretched over its parent.
 engine::ui::RectTransform* MakeStretched(const char* name, engine::Transform* parent);

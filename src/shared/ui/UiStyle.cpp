@@ -1,5 +1,7 @@
 #include "shared/ui/UiStyle.h"
 
+#include "shared/ui/ShapeLayout.h"
+
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -20,6 +22,13 @@ RectTransform* MakeStretched(const std::string& name, engine::Transform* parent)
     auto* rt = static_cast<RectTransform*>(engine::GameObject::Create<RectTransform>(name, parent)->transform());
     rt->StretchToParent();
     return rt;
+}
+
+void FitText(Text* t, int min, int max) {
+    if (!t) return;
+    t->setResizeTextForBestFit(true);
+    t->resizeTextMinSize = min;
+    t->resizeTextMaxSize = max;
 }
 
 void SetPivotKeepingPlace(RectTransform* rt, engine::Vector2 pivot) {
@@ -86,6 +95,8 @@ LocalizedTextView* ButtonLabel(Button* button) {
 Image* MakeDim(engine::Transform* parent, engine::Color color) {
     Image* dim = UIFactory::CreateImage("Dim", parent, color);
     dim->rectTransform()->StretchToParent();
+    // The veil reaches under a notch too, though the popup keeps to the safe area.
+    dim->gameObject()->AddComponent<CoverScreen>();
     return dim;
 }
 

@@ -74,6 +74,8 @@ engine::ui::RawImage* MakeBackground(engine::Transform* parent);
 engine::ui::Image* MakeIcon(const std::string& name, engine::Transform* parent, std::shared_ptr<engine::Sprite> sprite,
                             engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
                             engine::Color color = WHITE);
+// Best fit between min and max: the text shrinks instead of being cut on a narrow screen.
+void FitText(engine::ui::Text* t, int min, int max);
 // Sets a stretched rectangle's insets from its parent's edges (left, bottom, right, top).
 void SetInsets(engine::ui::RectTransform* rt, float left, float bottom, float right, float top);
 
