@@ -46,7 +46,7 @@ struct Match {
         o.markFirstFrame = true;  // draws headless
         Random::InitState(7);
         std::string error;
-        if (!launcher.Prepare("Cannons", 4, error) || !platform.Start(o) || !Window::hasGL()) return;
+        if (!launcher.Prepare("Cannons", 4, false, error) || !platform.Start(o) || !Window::hasGL()) return;
         RenderServer* rs = RenderServer::Get();
         rs->setDrawOnRequest(true);  // no need to draw the way there
         float playing = 0;

@@ -20,6 +20,7 @@
 #include "menus/ingame/EndGameScores.h"
 #include "menus/ingame/InGameMenus.h"
 #include "menus/ingame/PodiumScreen.h"
+#include "menus/resources/ResourceIconView.h"
 #include "menus/ingame/ScreenPicture.h"
 #include "shared/party/BodyTemplate.h"
 #include "shared/ui/ShapeLayout.h"
