@@ -15,8 +15,9 @@ namespace {
 
 std::string CheckLayout(const std::string& label) {
     engine::ui::LayoutCheckOptions options;
-    // The menus' safe area, less the banner when one shows.
-    options.safeArea = org::quorvel::framework::utils::SafeArea::Rect;
+    // The device's safe area: the ad banner's own buttons sit in the strip it takes from the
+    // menus, and anything of the menus under it shows up as an overlap with the banner.
+    options.safeArea = engine::Screen::deviceSafeArea();
     const std::vector<engine::ui::LayoutIssue> issues = engine::ui::CheckLayout(options);
     if (issues.empty()) {
         Log::D("check-layout", label.empty() ? "ok" : label + " ok");
