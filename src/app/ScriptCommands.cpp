@@ -7,17 +7,15 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/LayoutCheck.h"
 #include "framework/log/Log.h"
-#include "framework/utils/SafeArea.h"
 #include "menus/core/MenuTable.h"
 #include "menus/core/MenusController.h"
 
 namespace {
 
 std::string CheckLayout(const std::string& label) {
-    engine::ui::LayoutCheckOptions options;
-    // The menus' safe area, less the banner when one shows.
-    options.safeArea = org::quorvel::framework::utils::SafeArea::Rect;
-    const std::vector<engine::ui::LayoutIssue> issues = engine::ui::CheckLayout(options);
+    // Against the device's safe area: the ad banner lives outside the menus' own area, and a menu
+    // button under it shows up as two tappable things overlapping.
+    const std::vector<engine::ui::LayoutIssue> issues = engine::ui::CheckLayout();
     if (issues.empty()) {
         Log::D("check-layout", label.empty() ? "ok" : label + " ok");
         return {};
