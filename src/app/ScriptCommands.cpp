@@ -7,18 +7,15 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/LayoutCheck.h"
 #include "framework/log/Log.h"
-#include "framework/utils/SafeArea.h"
 #include "menus/core/MenuTable.h"
 #include "menus/core/MenusController.h"
 
 namespace {
 
 std::string CheckLayout(const std::string& label) {
-    engine::ui::LayoutCheckOptions options;
-    // The device's safe area: the ad banner's own buttons sit in the strip it takes from the
-    // menus, and anything of the menus under it shows up as an overlap with the banner.
-    options.safeArea = engine::Screen::deviceSafeArea();
-    const std::vector<engine::ui::LayoutIssue> issues = engine::ui::CheckLayout(options);
+    // Against the device's safe area: the ad banner lives outside the menus' own area, and a menu
+    // button under it shows up as two tappable things overlapping.
+    const std::vector<engine::ui::LayoutIssue> issues = engine::ui::CheckLayout();
     if (issues.empty()) {
         Log::D("check-layout", label.empty() ? "ok" : label + " ok");
         return {};

@@ -97,6 +97,7 @@ std::vector<LayoutIssue> CheckLayout(const LayoutCheckOptions& options) {
     Canvas::ForceUpdateCanvases();
     const Rect screen = Empty(options.screen) ? Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}
                                               : options.screen;
+    // The device's own safe area: the game's overlays (the ad banner) may use the strip they cover.
     const Rect safe = Empty(options.safeArea) ? Screen::deviceSafeArea() : options.safeArea;
     const float tol = options.tolerance;
     std::vector<LayoutIssue> issues;

@@ -22,7 +22,7 @@ struct LayoutIssue {
 
 struct LayoutCheckOptions {
     Rect screen;    // in pixels; empty: the whole screen
-    Rect safeArea;  // empty: Screen::deviceSafeArea() (an ad banner sits outside the content area, not the device's)
+    Rect safeArea;  // empty: Screen::deviceSafeArea()
     float tolerance = 2.0f;  // pixels a rectangle may pass a limit by
 };
 
