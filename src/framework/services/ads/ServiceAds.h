@@ -79,13 +79,14 @@ private:
     void OnRewardRefresh(std::string_view name, bool isAvailable) { OnRefreshVideoReward.Invoke(name, isAvailable); }
     void Unsubscribe();
 
+    // Declared first so it goes last: the wrappers cancel their pending calls when they go.
+    AdScheduler _scheduler;
+    AdScheduler::Id _check = 0;
     std::shared_ptr<AdsData> _data;
     std::shared_ptr<BannerWrappepAbstract> _bannerWrapper;
     std::shared_ptr<InterstitialWrappepAbstract> _interstitialWrapper;
     std::shared_ptr<RewardWrappepAbstract> _rewardWrapper;
     float _fakeBannerHeigth = 0.0f;
-    AdScheduler _scheduler;
-    AdScheduler::Id _check = 0;
 };
 
 }  // namespace org::quorvel::framework::services
