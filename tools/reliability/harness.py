@@ -228,7 +228,7 @@ def soak_one_process(game, count, rows, problems, env=None, label="soak, one pro
         drag = to_top if games.index(game_name) < 8 else to_bottom
         lines += ["tap MainMenu/Players234GameBtn", "wait-log 5 end show SelectMiniGameMenu234", "wait 0.2",
                   f"tap PlayersButton{players}", "frames 2"] + drag + [f"tap Content/{game_name}",
-                  "wait-log 400 end show EndGameMenu", "wait 1", "tap EndGameMenu/MenuBtn",
+                  "wait-log 400 end show EndGameMenu", "wait 4", "tap EndGameMenu/MenuBtn",
                   "wait-log 20 end show MainMenu", "wait 0.5"]
     lines.append("quit")
     data = tempfile.mkdtemp(prefix="cp_soak1_")
