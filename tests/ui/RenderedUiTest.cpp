@@ -518,6 +518,18 @@ TEST_F(ScriptRunnerTest, FailuresStopWithAReason) {
     EXPECT_EQ(clicks, 0);
 }
 
+// What shows only sometimes is tapped when it shows and passed over, not failed, when it does not.
+TEST_F(ScriptRunnerTest, TapIfShownTapsOnlyWhatIsShown) {
+    GameObject* hidden = GameObject::Create<RectTransform>("Hidden", root());
+    hidden->AddComponent<Image>();
+    hidden->SetActive(false);
+    ScriptRunner runner;
+    ASSERT_TRUE(runner.LoadText("tap-if-shown Hidden\ntap-if-shown Panel/Nope\nframes 2\ntap-if-shown Panel/Play\nframes 2\n"));
+    Run(runner);
+    EXPECT_EQ(runner.exitCode(), 0) << runner.failure();
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ScriptRunnerTest, WaitLogWaitsForALineStillToCome) {
     // The second wait needs the second press: a line logged before the wait began does not count.
     ScriptRunner runner;
@@ -538,6 +550,7 @@ TEST_F(ScriptRunnerTest, BadScriptsAreRejectedWhenLoading) {
         {"frames 1 2\n", "frames takes one value"},
         {"wait-log 3\n", "wait-log takes SECONDS TEXT"},
         {"type\n", "type needs an argument"},
+        {"tap-if-shown\n", "tap-if-shown needs an argument"},
         // Waits that would never end, or end at once by accident.
         {"frames 1\nwait nan\n", "line 2: wait takes seconds"},
         {"wait inf\n", "wait takes seconds"},

@@ -229,7 +229,9 @@ def soak_one_process(game, count, rows, problems, env=None, label="soak, one pro
         lines += ["tap MainMenu/Players234GameBtn", "wait-log 5 end show SelectMiniGameMenu234", "wait 0.2",
                   f"tap PlayersButton{players}", "frames 2"] + drag + [f"tap Content/{game_name}",
                   "wait-log 400 end show EndGameMenu", "wait 4", "tap EndGameMenu/MenuBtn",
-                  "wait-log 20 end show MainMenu", "wait 0.5"]
+                  "wait-log 20 end show MainMenu", "wait 1",
+                  # Every result brings experience: now and then a level-up popup waits for its OK.
+                  "tap-if-shown IncLevelMenu/Panel/Face/CloseBtn", "wait 1"]
     lines.append("quit")
     data = tempfile.mkdtemp(prefix="cp_soak1_")
     script = os.path.join(data, "soak.txt")
@@ -426,9 +428,7 @@ def main():
         problems += kills(a.game, 200 if full else 25, rows)
     if "soak" in parts:
         soak_processes(a.game, 500 if full else 12, rows, problems)
-        # Two in the short form: a level-up popup (every result brings experience) covers the menu
-        # after the third and the script cannot yet answer it.
-        soak_one_process(a.game, 500 if full else 2, rows, problems)
+        soak_one_process(a.game, 500 if full else 6, rows, problems)
         if os.path.exists(a.sanitized_game):
             # A leak or a memory error ends the run with a report and a non-zero exit.
             san = dict(ENV, ASAN_OPTIONS="detect_leaks=1:abort_on_error=0", UBSAN_OPTIONS="halt_on_error=1")

@@ -28,7 +28,7 @@ std::map<std::string, ScriptRunner::CustomCommand>& CustomCommands() {
     static std::map<std::string, ScriptRunner::CustomCommand> commands;
     return commands;
 }
-const char* const kCommands[] = {"wait", "frames", "tap", "down", "move", "up", "key", "type", "screenshot", "expect-log", "wait-log", "quit"};
+const char* const kCommands[] = {"wait", "frames", "tap", "tap-if-shown", "down", "move", "up", "key", "type", "screenshot", "expect-log", "wait-log", "quit"};
 
 // Whole strings only: "12abc", "0x10" and blanks are no numbers.
 bool ParseFloat(const std::string& s, float& out) {
@@ -65,7 +65,7 @@ std::string CheckValues(const std::string& op, const std::vector<std::string>& a
     } else if (op == "wait-log") {
         if (args.size() < 2) return "wait-log takes SECONDS TEXT";
         if (!ParseSeconds(args[0], f)) return "wait-log " + seconds + ", not '" + args[0] + "'";
-    } else if (op == "tap" || op == "key" || op == "type" || op == "screenshot" || op == "expect-log") {
+    } else if (op == "tap" || op == "tap-if-shown" || op == "key" || op == "type" || op == "screenshot" || op == "expect-log") {
         if (rest.empty()) return op + " needs an argument";
         if (op == "key" && KeyFromName(rest) == Key::None) return "unknown key '" + rest + "'";
     } else if (op == "quit") {
@@ -295,9 +295,13 @@ bool ScriptRunner::Execute(const Command& c) {
         }
         return --framesLeft_ <= 0;
     }
-    if (op == "tap") {
+    if (op == "tap" || op == "tap-if-shown") {
         ui::Canvas::ForceUpdateCanvases();
         ui::RectTransform* rt = FindTarget(c.rest);
+        if (!rt && op == "tap-if-shown") {
+            Debug::Log("ScriptRunner: nothing shown to tap at " + c.rest);
+            return true;
+        }
         if (!rt) { Fail(c, "no active UI object '" + c.rest + "'"); return false; }
         Vector2 p = ui::WorldCenterToScreen(rt);
         Input::InjectPointerDown(Input::MOUSE_POINTER_ID, p);

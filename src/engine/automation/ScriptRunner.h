@@ -5,6 +5,8 @@
 //   frames N            let N frames pass
 //   tap NAME            press and release (over two frames) at the centre of the active UI
 //                       object of that name, or of that path of names ("Panel/Play")
+//   tap-if-shown NAME   the same when that object is active, otherwise nothing: for what comes
+//                       only sometimes, as a level-up popup after a match
 //   down ID X Y         pointer ID down at screen pixel (X, Y), origin bottom-left
 //   move ID X Y
 //   up ID
