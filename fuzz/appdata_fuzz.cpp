@@ -27,6 +27,10 @@ void Put(const std::string& name, const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Each input starts from an empty folder: the copies a damaged file is moved aside to would
+    // otherwise pile up, carry state from one input to the next and make every move slower.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder(), ec)) std::filesystem::remove_all(entry.path(), ec);
     Put("app.json", data, size);
     (void)org::quorvel::framework::LoadAppData((Folder() / "app.json").string());
 

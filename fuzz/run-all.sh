@@ -4,7 +4,8 @@
 # with the real files. The reader's own sources are compiled with coverage; the rest of the game
 # comes from the release tree's libraries.
 # Usage: fuzz/run-all.sh [runs per reader] (default 20000). Prints "fuzz NAME: R runs, C crashes".
-# FUZZ_ONLY=NAME runs one reader.
+# FUZZ_ONLY=NAME runs one reader; FUZZ_SECONDS=S also ends each reader's run after S seconds (the
+# slow readers, pictures and the files written per input, cannot reach a million runs in hours).
 # Crash inputs are kept in tests/data/fuzz/<name>/ by hand once fixed, and replayed every run.
 set -euo pipefail
 runs="${1:-20000}"
@@ -33,7 +34,7 @@ target() {  # target NAME "reader sources" seed-files...   (TARGET_FLAGS: extra 
     echo "fuzz $name: did not build"; tail -5 "$dir/build.log"; failed=1; return
   fi
   local log="$dir/run.log"
-  if (cd "$dir" && ./fuzz -runs="$runs" -seed=1 -rss_limit_mb=2048 -max_len=${MAX_LEN:-65536} -print_final_stats=1 corpus >"$log" 2>&1); then
+  if (cd "$dir" && ./fuzz -runs="$runs" ${FUZZ_SECONDS:+-max_total_time=$FUZZ_SECONDS} -seed=1 -rss_limit_mb=2048 -max_len=${MAX_LEN:-65536} -print_final_stats=1 corpus >"$log" 2>&1); then
     crashes=0
   else
     crashes=1; failed=1

@@ -13,6 +13,7 @@ Usage: harness.py [--short | --full] [--game PATH] [only ...]
 Prints one summary table at the end; exits 1 when any check failed.
 """
 import argparse
+import concurrent.futures
 import json
 import os
 import random
@@ -400,16 +401,32 @@ def hostile(game, rows, problems):
 
 
 # ----------------------------------------------------------------------------------------- fuzz
-def fuzz(runs, rows, problems):
+def fuzz(runs, rows, problems, seconds=None, jobs=1):
+    """Every reader through fuzz/run-all.sh; the long form runs `jobs` readers at a time, each for
+    at most `seconds`."""
     script = os.path.join(ROOT, "fuzz", "run-all.sh")
-    r = subprocess.run(["bash", script, str(runs)], capture_output=True, text=True, timeout=3600)
-    for line in r.stdout.splitlines():
-        m = re.match(r"^fuzz (\S+): (\d+) runs, (\d+) crashes", line)
-        if m:
-            rows.append(("fuzz", m.group(1), f"{m.group(2)} executions", f"{m.group(3)} crashes",
-                         "ok" if m.group(3) == "0" else "FAIL"))
-    if r.returncode != 0:
-        problems.append("fuzz: " + (r.stdout + r.stderr).strip()[-600:])
+    names = re.findall(r"^(?:\S+=\S+ )*target (\w+) ", open(script).read(), re.M)
+    env = dict(os.environ, **({"FUZZ_SECONDS": str(seconds)} if seconds else {}))
+
+    def one(only):
+        e = dict(env, **({"FUZZ_ONLY": only} if only else {}))
+        r = subprocess.run(["bash", script, str(runs)], capture_output=True, text=True, env=e,
+                           timeout=(seconds or 3000) * 2 + 900)
+        return r.returncode, r.stdout + r.stderr
+
+    if jobs <= 1:
+        outputs = [one(None)]
+    else:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            outputs = list(pool.map(one, names))
+    for code, out in outputs:
+        for line in out.splitlines():
+            m = re.match(r"^fuzz (\S+): (\d+) runs, (\d+) crashes", line)
+            if m:
+                rows.append(("fuzz", m.group(1), f"{m.group(2)} executions", f"{m.group(3)} crashes",
+                             "ok" if m.group(3) == "0" else "FAIL"))
+        if code != 0:
+            problems.append("fuzz: " + out.strip()[-600:])
 
 
 def main():
@@ -441,7 +458,11 @@ def main():
     if "hostile" in parts:
         hostile(a.game, rows, problems)
     if "fuzz" in parts:
-        fuzz(1_000_000 if full else 5_000, rows, problems)
+        if full:
+            fuzz(1_000_000, rows, problems, seconds=int(os.environ.get("FUZZ_SECONDS", 3600)),
+                 jobs=int(os.environ.get("FUZZ_JOBS", 4)))
+        else:
+            fuzz(5_000, rows, problems)
     widths = [max(len(str(r[i])) for r in rows + [("part", "what", "checked", "lost / crashes", "result")]) for i in range(5)]
     header = ("part", "what", "checked", "lost / crashes", "result")
     print("  ".join(h.ljust(w) for h, w in zip(header, widths)))
