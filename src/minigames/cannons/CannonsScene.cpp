@@ -46,22 +46,12 @@ Camera* BuildLook() {
     RenderSettings::fog = false;
     RenderSettings::shadowDistance = 45.0f;
 
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->setTag("MainCamera");
+    auto* camera = scenekit::MakeMainCamera(47.0f);
     // South of the arena looking north, so the stick's up walks away from the near seats.
-    cam->transform()->setPosition({0, 20.5f, -17.0f});
-    cam->transform()->LookAt(Vector3(0, 0, -1.6f));
-    auto* camera = cam->AddComponent<Camera>();
-    camera->fieldOfView = 47.0f;
-    camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = Hex("#8FD0F2");
+    camera->transform()->setPosition({0, 20.5f, -17.0f});
+    camera->transform()->LookAt(Vector3(0, 0, -1.6f));
 
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->setEulerAngles({58, -35, 0});
-    auto* light = sun->AddComponent<Light>();
-    light->intensity = 1.05f;
-    light->color = Hex("#FFF4E0");
-    light->shadowStrength = 0.45f;
+    scenekit::MakeSun({58, -35, 0}, 1.05f, 0.45f);
     return camera;
 }
 

@@ -39,21 +39,11 @@ Camera* BuildLook() {
     RenderSettings::fog = false;
     RenderSettings::shadowDistance = 40.0f;
 
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->setTag("MainCamera");
-    cam->transform()->setPosition({0, 13.0f, -10.5f});
-    cam->transform()->LookAt(Vector3(0, 0, -0.5f));
-    auto* camera = cam->AddComponent<Camera>();
-    camera->fieldOfView = 42.0f;
-    camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = Hex("#8FD0F2");
+    auto* camera = scenekit::MakeMainCamera(42.0f);
+    camera->transform()->setPosition({0, 13.0f, -10.5f});
+    camera->transform()->LookAt(Vector3(0, 0, -0.5f));
 
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->setEulerAngles({58, -30, 0});
-    auto* light = sun->AddComponent<Light>();
-    light->intensity = 1.0f;
-    light->color = Hex("#FFF4E0");
-    light->shadowStrength = 0.45f;
+    scenekit::MakeSun({58, -30, 0}, 1.0f, 0.45f);
     return camera;
 }
 

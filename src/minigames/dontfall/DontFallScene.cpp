@@ -101,22 +101,12 @@ Camera* BuildLook() {
     RenderSettings::fog = false;
     RenderSettings::shadowDistance = 50.0f;
 
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->setTag("MainCamera");
+    auto* camera = scenekit::MakeMainCamera(46.0f);
     // South of the floor looking north, so the stick's up walks away from the near seats.
-    cam->transform()->setPosition({0, 19.0f, -14.5f});
-    cam->transform()->LookAt(Vector3(0, -0.8f, -1.2f));
-    auto* camera = cam->AddComponent<Camera>();
-    camera->fieldOfView = 46.0f;
-    camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = Hex("#8FD0F2");
+    camera->transform()->setPosition({0, 19.0f, -14.5f});
+    camera->transform()->LookAt(Vector3(0, -0.8f, -1.2f));
 
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->setEulerAngles({60, -30, 0});
-    auto* light = sun->AddComponent<Light>();
-    light->intensity = 1.0f;
-    light->color = Hex("#FFF4E0");
-    light->shadowStrength = 0.45f;
+    scenekit::MakeSun({60, -30, 0}, 1.0f, 0.45f);
     return camera;
 }
 

@@ -106,15 +106,11 @@ CameraItem* BuildView() {
     RenderSettings::fog = false;
     RenderSettings::shadowDistance = 40.0f;
 
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->setTag("MainCamera");
-    cam->transform()->setPosition({0, 15.0f, 0});
-    cam->transform()->setRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
-    auto* camera = cam->AddComponent<Camera>();
-    camera->fieldOfView = 62.0f;
+    auto* camera = scenekit::MakeMainCamera(62.0f, Hex("#2B2A5C"));
+    GameObject* cam = camera->gameObject();
+    camera->transform()->setPosition({0, 15.0f, 0});
+    camera->transform()->setRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
     camera->farClipPlane = 400.0f;
-    camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = Hex("#2B2A5C");
     auto* follow = cam->AddComponent<CameraItem>();
 
     // The backdrop at the far end of the shaft, moving with the camera.
@@ -125,12 +121,7 @@ CameraItem* BuildView() {
     background->_meshGradient = glow->GetComponent<MeshRenderer>();
     background->_data = {{Hex("#2B2A5C"), Hex("#5B3F9E")}, {Hex("#1E3A5C"), Hex("#3FA2FF")}, {Hex("#3A1E4C"), Hex("#FF5A4E")}};
 
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->setEulerAngles({75, -20, 0});
-    auto* light = sun->AddComponent<Light>();
-    light->intensity = 0.9f;
-    light->color = Hex("#FFF4E0");
-    light->shadowStrength = 0.35f;
+    scenekit::MakeSun({75, -20, 0}, 0.9f, 0.35f);
     return follow;
 }
 

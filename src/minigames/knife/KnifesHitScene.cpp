@@ -66,20 +66,11 @@ Camera* BuildView() {
     RenderSettings::ambientIntensity = 0.45f;
     RenderSettings::shadowDistance = 60.0f;
 
-    GameObject* camGo = GameObject::Create("Main Camera");
-    camGo->setTag("MainCamera");
-    camGo->transform()->setPosition({0, 26.0f, -18.5f});
-    camGo->transform()->LookAt(Vector3(0, 0.6f, -0.9f));
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->fieldOfView = 40.0f;
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = Hex("#6FC3C0");
+    auto* cam = scenekit::MakeMainCamera(40.0f, Hex("#6FC3C0"));
+    cam->transform()->setPosition({0, 26.0f, -18.5f});
+    cam->transform()->LookAt(Vector3(0, 0.6f, -0.9f));
 
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->setEulerAngles({55, -35, 0});
-    auto* light = sun->AddComponent<Light>();
-    light->intensity = 1.0f;
-    light->shadowStrength = 0.45f;
+    scenekit::MakeSun({55, -35, 0}, 1.0f, 0.45f, engine::Color::white());
     return cam;
 }
 

@@ -42,12 +42,8 @@ MiniGame::Maze::MultiTargetCamera* BuildLook() {
     RenderSettings::fog = false;
     RenderSettings::shadowDistance = 80.0f;
 
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->setTag("MainCamera");
-    auto* camera = cam->AddComponent<Camera>();
-    camera->fieldOfView = 40.0f;
-    camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = Hex("#8FD0F2");
+    auto* camera = scenekit::MakeMainCamera(40.0f);
+    GameObject* cam = camera->gameObject();
     auto* follow = cam->AddComponent<MiniGame::Maze::MultiTargetCamera>();
     follow->Pitch = 58.0f;
     // Room for the seat blocks in the corners and for the figures' heads on the far side.
@@ -60,12 +56,7 @@ MiniGame::Maze::MultiTargetCamera* BuildLook() {
     cam->transform()->setPosition(start.Position);
     cam->transform()->setRotation(start.Rotation);
 
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->setEulerAngles({58, -30, 0});
-    auto* light = sun->AddComponent<Light>();
-    light->intensity = 1.0f;
-    light->color = Hex("#FFF4E0");
-    light->shadowStrength = 0.4f;
+    scenekit::MakeSun({58, -30, 0}, 1.0f, 0.4f);
     return follow;
 }
 

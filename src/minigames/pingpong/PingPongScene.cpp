@@ -61,22 +61,12 @@ Camera* BuildLook() {
     RenderSettings::fog = false;
     RenderSettings::shadowDistance = 50.0f;
 
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->setTag("MainCamera");
+    auto* camera = scenekit::MakeMainCamera(40.0f);
     const Quaternion look = Quaternion::Euler(56.0f, VIEW_YAW, 0.0f);
-    cam->transform()->setRotation(look);
-    cam->transform()->setPosition(Vector3(0.9f, 0, 0.9f) - look * Vector3::forward() * 31.5f);
-    auto* camera = cam->AddComponent<Camera>();
-    camera->fieldOfView = 40.0f;
-    camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = Hex("#8FD0F2");
+    camera->transform()->setRotation(look);
+    camera->transform()->setPosition(Vector3(0.9f, 0, 0.9f) - look * Vector3::forward() * 31.5f);
 
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->setEulerAngles({60, 10, 0});
-    auto* light = sun->AddComponent<Light>();
-    light->intensity = 1.0f;
-    light->color = Hex("#FFF4E0");
-    light->shadowStrength = 0.4f;
+    scenekit::MakeSun({60, 10, 0}, 1.0f, 0.4f);
     return camera;
 }
 

@@ -38,22 +38,12 @@ Camera* BuildLook() {
     RenderSettings::fog = false;
     RenderSettings::shadowDistance = 50.0f;
 
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->setTag("MainCamera");
+    auto* camera = scenekit::MakeMainCamera(44.0f);
     // Beside the track on +x looking back across it: +z runs to the right of the screen.
-    cam->transform()->setPosition({17.0f, 12.5f, 0.0f});
-    cam->transform()->LookAt(Vector3(-0.6f, 0.0f, 0.0f));
-    auto* camera = cam->AddComponent<Camera>();
-    camera->fieldOfView = 44.0f;
-    camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = Hex("#8FD0F2");
+    camera->transform()->setPosition({17.0f, 12.5f, 0.0f});
+    camera->transform()->LookAt(Vector3(-0.6f, 0.0f, 0.0f));
 
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->setEulerAngles({55, -60, 0});
-    auto* light = sun->AddComponent<Light>();
-    light->intensity = 1.0f;
-    light->color = Hex("#FFF4E0");
-    light->shadowStrength = 0.4f;
+    scenekit::MakeSun({55, -60, 0}, 1.0f, 0.4f);
     return camera;
 }
 

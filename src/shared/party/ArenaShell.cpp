@@ -39,21 +39,11 @@ Camera* BuildLook() {
     RenderSettings::fog = false;
     RenderSettings::shadowDistance = 40.0f;
 
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->setTag("MainCamera");
-    cam->transform()->setPosition({0, 12.5f, -10.0f});
-    cam->transform()->LookAt(Vector3(0, 0, -0.4f));
-    auto* camera = cam->AddComponent<Camera>();
-    camera->fieldOfView = 40.0f;
-    camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = Hex("#8FD0F2");
+    auto* camera = scenekit::MakeMainCamera(40.0f);
+    camera->transform()->setPosition({0, 12.5f, -10.0f});
+    camera->transform()->LookAt(Vector3(0, 0, -0.4f));
 
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->setEulerAngles({55, -30, 0});
-    auto* light = sun->AddComponent<Light>();
-    light->intensity = 0.95f;
-    light->color = Hex("#FFF4E0");
-    light->shadowStrength = 0.4f;
+    scenekit::MakeSun({55, -30, 0}, 0.95f, 0.4f);
     return camera;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -28,6 +29,26 @@ engine::Camera* MakeCamera(const char* name, engine::Color background, float dep
     cam->backgroundColor = background;
     cam->depth = depth;
     return cam;
+}
+
+engine::Camera* MakeMainCamera(float fieldOfView, engine::Color background) {
+    engine::GameObject* go = engine::GameObject::Create("Main Camera");
+    go->setTag("MainCamera");
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->fieldOfView = fieldOfView;
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = background;
+    return cam;
+}
+
+engine::Light* MakeSun(engine::Vector3 euler, float intensity, float shadowStrength, engine::Color color) {
+    engine::GameObject* go = engine::GameObject::Create("Sun");
+    go->transform()->setEulerAngles(euler);
+    auto* light = go->AddComponent<engine::Light>();
+    light->intensity = intensity;
+    light->color = color;
+    light->shadowStrength = shadowStrength;
+    return light;
 }
 
 engine::ui::Canvas* MakeCanvas(const char* name, int sortingOrder) {

@@ -9,6 +9,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class Light;
 class Mesh;
 class Transform;
 namespace ui {
@@ -34,6 +35,14 @@ engine::GameObject* Visual(const char* name, engine::Transform* parent, const st
                            engine::Color color, engine::Vector3 pos, bool castShadows);
 
 engine::Camera* MakeCamera(const char* name, engine::Color background, float depth = 0.0f);
+
+// The arenas' daylight: a clear sky behind the match camera and a warm sun.
+inline constexpr engine::Color SKY{0x8F / 255.0f, 0xD0 / 255.0f, 0xF2 / 255.0f, 1.0f};
+inline constexpr engine::Color SUNLIGHT{0xFF / 255.0f, 0xF4 / 255.0f, 0xE0 / 255.0f, 1.0f};
+// The scene's "Main Camera" (tagged so), clearing to background; its place is the game's.
+engine::Camera* MakeMainCamera(float fieldOfView, engine::Color background = SKY);
+// The scene's directional "Sun", pointing along euler (degrees).
+engine::Light* MakeSun(engine::Vector3 euler, float intensity, float shadowStrength, engine::Color color = SUNLIGHT);
 // A screen-space overlay canvas whose short side is 1080 units on every screen (1920 x 1080 landscape).
 engine::ui::Canvas* MakeCanvas(const char* name, int sortingOrder = 0);
 // A child rectangle stretched over its parent.
