@@ -62,6 +62,11 @@ TEST_F(SettingsMenuTest, ThePhonesSwitchRunsTheServerKeepsTheChoiceAndShowsTheWa
     EXPECT_EQ(PhoneSeats::Instance(), nullptr);
     EXPECT_EQ(Knob(m->_phonesBtn), -1);
     EXPECT_EQ(PlayerPrefs::GetInt(PhoneSeats::ENABLED_KEY, 7), 0);
+    // ... and the player is told why, for a few seconds.
+    ASSERT_NE(m->_phonesNote, nullptr);
+    EXPECT_TRUE(m->_phonesNote->activeInHierarchy());
+    Seconds(SettingsMenu::PHONES_NOTE_SECONDS);
+    EXPECT_FALSE(m->_phonesNote->activeSelf());
 
     PhoneSeats::Choose("127.0.0.1", 0);
     m->_phonesBtn->onClick.Invoke();
@@ -69,6 +74,7 @@ TEST_F(SettingsMenuTest, ThePhonesSwitchRunsTheServerKeepsTheChoiceAndShowsTheWa
     ASSERT_NE(PhoneSeats::Instance(), nullptr);
     EXPECT_EQ(Knob(m->_phonesBtn), 1);
     EXPECT_EQ(PlayerPrefs::GetInt(PhoneSeats::ENABLED_KEY, 7), 1);
+    EXPECT_FALSE(m->_phonesNote->activeSelf());
     const std::string address = PhoneSeats::Instance()->Server().Address();
 
     // The main menu shows the address with its code beside its QR code.

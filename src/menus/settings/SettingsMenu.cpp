@@ -1,6 +1,7 @@
 #include "menus/settings/SettingsMenu.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/platform/OpenURL.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -36,6 +37,8 @@ void SettingsMenu::Start() {
 }
 
 void SettingsMenu::OnEnable() {
+    _phonesNoteLeft = 0.0f;
+    if (_phonesNote) _phonesNote->SetActive(false);
     RefreshSwitches();
     RefreshLanguageTitle();
 }
@@ -68,7 +71,22 @@ void SettingsMenu::RefreshSwitches() {
         SetSwitch(ButtonOf(t), settings::IsOn(t));
 }
 
-void SettingsMenu::ClickSwitch(SettingsType type) { SetSwitch(ButtonOf(type), settings::Toggle(type)); }
+void SettingsMenu::ClickSwitch(SettingsType type) {
+    const bool wanted = !settings::IsOn(type);
+    const bool on = settings::Toggle(type);
+    SetSwitch(ButtonOf(type), on);
+    // The reason is in the log; the player is told in a few words why the switch stayed off.
+    if (type == SettingsType::PHONES && wanted && !on && _phonesNote) {
+        _phonesNote->SetActive(true);
+        _phonesNoteLeft = PHONES_NOTE_SECONDS;
+    }
+}
+
+void SettingsMenu::Update() {
+    if (_phonesNoteLeft <= 0.0f) return;
+    _phonesNoteLeft -= engine::Time::unscaledDeltaTime();
+    if (_phonesNoteLeft <= 0.0f && _phonesNote) _phonesNote->SetActive(false);
+}
 
 void SettingsMenu::ClickPrivacyPolicy() {
     if (!_privacyPolicyUrl.empty()) engine::OpenURL(_privacyPolicyUrl);

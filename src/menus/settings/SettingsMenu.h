@@ -23,12 +23,16 @@ public:
     engine::ui::Button* _languageBtn = nullptr;
     engine::ui::Text* _versionText = nullptr;
     engine::ui::Text* _languageTitleText = nullptr;  // optional: the current language's own name
+    // Optional: shown for a while when the phones switch cannot turn on (no local network).
+    engine::GameObject* _phonesNote = nullptr;
+    static constexpr float PHONES_NOTE_SECONDS = 4.0f;
     // Empty: the game's own address (from its app data), and the button hides when that is empty too.
     std::string _privacyPolicyUrl;
 
     void Start() override;
     void OnEnable() override;
     void ShowStart() override;
+    void Update() override;
     // Escape or a back key leaves as the close button does.
     void ClickBackButton() override { PressButton(_closeBtn); }
     void OnDestroy() override;
@@ -43,4 +47,5 @@ private:
     void RefreshLanguageTitle();
 
     engine::Callback<void()> _onLanguage;
+    float _phonesNoteLeft = 0.0f;
 };

@@ -152,6 +152,21 @@ MenuTemplate SettingsMenuPrefab() {
         m->_versionText->rectTransform()->setPivot({0.5f, 0});
         m->_versionText->rectTransform()->setSizeDelta({0, 50});
         m->_versionText->rectTransform()->setAnchoredPosition({0, 20});
+
+        // Just under the card, over the backdrop: outlined like every text there.
+        Text* note = uistyle::MakeLabel("PhonesNote", card->transform(), "strPhonesNoNetwork", 34, uistyle::WHITE,
+                                        TextAnchor::MiddleCenter, true, false);
+        note->rectTransform()->SetAnchors({0.5f, 0}, {0.5f, 0});
+        note->rectTransform()->setPivot({0.5f, 1});
+        note->rectTransform()->setSizeDelta({1000, 56});
+        note->rectTransform()->setAnchoredPosition({0, -4});
+        note->setResizeTextForBestFit(true);
+        note->resizeTextMinSize = 20;
+        note->resizeTextMaxSize = 34;
+        note->setOutline(uistyle::TEXT_DARK, 3.0f);
+        note->raycastTarget = false;
+        m->_phonesNote = note->gameObject();
+        note->gameObject()->SetActive(false);
     });
 }
 
