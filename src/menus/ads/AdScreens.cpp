@@ -205,12 +205,15 @@ engine::GameObject* AdScreens::BuildFullScreen(const Promotion& promo, bool rewa
     uistyle::MakeLabel("Label", tag->transform(), "strAdTag", 30, uistyle::TEXT_DARK);
 
     const engine::Color accent = uistyle::SEATS[promo.accentSeat];
-    // The rewarded card has its countdown under the words.
-    auto* card = uistyle::MakePanel("Card", root, uistyle::CARD, {0.5f, 0.5f}, {0, -30}, {900, rewarded ? 940.0f : 780.0f});
+    // The rewarded card has its countdown under the words, an interstitial its open button when
+    // there is somewhere to go; without one the card ends under the words.
+    const bool canOpen = !rewarded && (HasPicture(creative) ? !creative->clickUrl.empty() : CanOpen(promo.target));
+    auto* card = uistyle::MakePanel("Card", root, uistyle::CARD, {0.5f, 0.5f}, {0, -30},
+                                    {900, rewarded ? 940.0f : canOpen ? 780.0f : 650.0f});
     if (HasPicture(creative)) {
         // A server's creative: its picture over the card, and its own address behind the button.
         MakePicture("Picture", card->transform(), creative->picture, {0.5f, 1}, {0, -290}, {840, 520});
-        if (!rewarded && !creative->clickUrl.empty()) {
+        if (canOpen) {
             Button* open = uistyle::MakeButton("OpenBtn", card->transform(), "strAdOpen", uistyle::ORANGE, {0.5f, 0},
                                                {0, 95}, {420, 120});
             open->onClick.Add([this, creative] {
@@ -238,7 +241,7 @@ engine::GameObject* AdScreens::BuildFullScreen(const Promotion& promo, bool rewa
     if (HasPicture(creative)) {
         for (const char* part : {"Art", "Seat1", "Seat2", "Seat3", "Seat4", "TitleBox", "TextBox"})
             if (auto* t = card->transform()->Find(part)) engine::Object::Destroy(t->gameObject());
-    } else if (!rewarded && CanOpen(promo.target)) {
+    } else if (canOpen) {
         Button* open = uistyle::MakeButton("OpenBtn", card->transform(), "strAdOpen", uistyle::ORANGE, {0.5f, 0},
                                            {0, 95}, {420, 120});
         const Promotion::Target target = promo.target;
