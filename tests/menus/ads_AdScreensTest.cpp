@@ -2,9 +2,13 @@
 // passes through them.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "menus/ads/AdScreens.h"
@@ -119,6 +123,44 @@ TEST_F(AdScreensTest, BannerHasItsHeightInPixelsAtEitherEdge) {
     EXPECT_FALSE(screens->bannerShown());
     engine::Screen::SetResolution(1080, 2400);
     EXPECT_FLOAT_EQ(screens->BannerHeightPixels(), 123.0f);
+}
+
+// A phone's notch and rounded corners: the banner sits on the safe area with its colour reaching
+// the screen's edge, and its height counts from that edge, as the covered insets do.
+TEST_F(AdScreensTest, BannerKeepsToTheSafeAreaOfANotchedPhone) {
+    engine::Screen::SetResolution(720, 1280);
+    engine::Screen::SetSafeAreaInsets(20, 32, 40, 72);
+    const float strip = std::round(AdScreens::BANNER_UNITS * std::sqrt(720.0f / 1920.0f * 1280.0f / 1080.0f));
+    const auto corners = [&](const char* path) {
+        std::array<engine::Vector3, 4> c{};
+        static_cast<engine::ui::RectTransform*>(screens->transform()->Find(path))->GetWorldCorners(c.data());
+        return c;  // bottom-left first, top-right third
+    };
+    for (const bool top : {false, true}) {
+        SCOPED_TRACE(top ? "top" : "bottom");
+        screens->ShowBanner(top, nullptr, [] {});
+        Run(0.05);
+        screens->GetComponent<engine::ui::Canvas>()->Refresh();
+        const float inset = top ? 72.0f : 32.0f;
+        EXPECT_FLOAT_EQ(screens->BannerHeightPixels(), strip + inset);
+        const auto banner = corners("AdBanner"), backing = corners("AdBanner/Backing");
+        if (top) {
+            EXPECT_NEAR(banner[2].y, 1280.0f - inset, 1.0f);
+            EXPECT_NEAR(backing[2].y, 1280.0f, 1.0f);
+        } else {
+            EXPECT_NEAR(banner[0].y, inset, 1.0f);
+            EXPECT_NEAR(backing[0].y, 0.0f, 1.0f);
+        }
+        const auto open = corners("AdBanner/OpenBtn");
+        const engine::Rect safe = engine::Screen::deviceSafeArea();
+        EXPECT_GE(open[0].y, safe.yMin());
+        EXPECT_LE(open[2].y, safe.yMax());
+        EXPECT_LE(open[2].x, safe.xMax());
+        EXPECT_NEAR(banner[0].x, 20.0f, 1.0f);
+        EXPECT_NEAR(backing[0].x, 0.0f, 1.0f);
+        EXPECT_NEAR(backing[2].x, 720.0f, 1.0f);
+    }
+    engine::Screen::ClearSafeAreaInsets();
 }
 
 }  // namespace

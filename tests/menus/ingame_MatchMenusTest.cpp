@@ -23,6 +23,7 @@
 #include "menus/rate/RateGameMenu.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/boot/BaseGameConfig.h"
+#include "shared/party/SeatControls.h"
 #include "skins/SkinsController.h"
 
 namespace ingame_test {
@@ -162,13 +163,22 @@ TEST_F(InGameFixture, ResultsPlaceBodiesInFinishingOrderWithTheirSkinNames) {
         ASSERT_NE(bodies[i]->Data(), nullptr);
         EXPECT_EQ(bodies[i]->Data()->PlayerId, places[i]->Data()->PlayerId);
         EXPECT_EQ(bodies[i]->transform()->parent(), results->_placesSpawners[i]);
-        // The label carries the seat's skin name in capitals.
+        // The label carries the seat's skin name in capitals beside the seat's symbol in its colour.
         auto skin = SkinsController::Instance().GetColoredSkinData(user.GetResourceValue(places[i]->Data()->PlayerId));
         ASSERT_NE(skin, nullptr);
-        auto* label = bodies[i]->GetComponentInChildren<engine::ui::Text>(true);
+        const auto textAt = [&](const char* path) {
+            engine::Transform* t = bodies[i]->transform()->Find(path);
+            return t ? t->gameObject()->GetComponent<engine::ui::Text>() : nullptr;
+        };
+        auto* label = textAt("PlayerName/Text");
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(), org::quorvel::framework::LocalizedTextView::ToUpperUtf8(skin->Name));
         EXPECT_TRUE(label->gameObject()->activeInHierarchy());
+        auto* symbol = textAt("PlayerName/Symbol");
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->text(), content::party::SeatSymbolGlyph(places[i]->Data()->PlayerId));
+        EXPECT_NE(symbol->text(), "");
+        EXPECT_EQ(symbol->color(), places[i]->Data()->Color);
     }
     // Scores in place order and seat colour; the fourth line stays hidden.
     EndGameScores* scores = results->_endGameScores;

@@ -114,7 +114,14 @@ void AdScreens::Build() {
     BuildBanner();
 }
 
-float AdScreens::BannerHeightPixels() const { return std::round(BANNER_UNITS * CanvasScale()); }
+// The device's inset at the banner's edge, in pixels: the banner sits past it, on the safe area.
+float AdScreens::EdgeInsetPixels() const {
+    const engine::Rect device = engine::Screen::deviceSafeArea();
+    return _bannerTop ? static_cast<float>(engine::Screen::height()) - device.yMax() : device.y;
+}
+
+// Counted from the screen's edge, as the covered insets are.
+float AdScreens::BannerHeightPixels() const { return std::round(BANNER_UNITS * CanvasScale()) + EdgeInsetPixels(); }
 
 bool AdScreens::bannerShown() const { return _banner && _banner->gameObject()->activeSelf(); }
 
@@ -124,6 +131,13 @@ void AdScreens::BuildBanner() {
     auto* bg = go->AddComponent<Image>();
     bg->setColor({0.08f, 0.07f, 0.22f, 0.97f});
     // A thin seat-coloured edge toward the game, so the strip reads as apart from the screen.
+    // The strip's colour reaches on under a notch or rounded corner to the screen's edges.
+    auto* backing = uistyle::MakeStretched("Backing", _banner);
+    auto* backingImage = backing->gameObject()->AddComponent<Image>();
+    engine::Color opaque = bg->color();
+    opaque.a = 1.0f;  // over the strip's own colour too, so the two read as one
+    backingImage->setColor(opaque);
+    backingImage->raycastTarget = false;
     auto* edge = uistyle::MakeRect("Edge", _banner, {0.5f, 1.0f}, {0, -3}, {0, 6});
     edge->SetAnchors({0, 1}, {1, 1});
     edge->gameObject()->AddComponent<Image>()->setColor(uistyle::VIOLET);
@@ -173,17 +187,31 @@ void AdScreens::ShowBanner(bool top, std::shared_ptr<const ads::AdCreative> crea
             glyph->gameObject()->GetComponent<Image>()->setSprite(IconOf(_bannerPromo->target));
     }
     _bannerClicked = std::move(onClicked);
-    const float y = top ? 1.0f : 0.0f;
+    _bannerTop = top;
+    PlaceBanner();
+    _banner->gameObject()->SetActive(true);
+}
+
+void AdScreens::PlaceBanner() {
+    _bannerScreenVersion = engine::Screen::version();
+    const engine::Rect device = engine::Screen::deviceSafeArea();
+    const float scale = CanvasScale(), y = _bannerTop ? 1.0f : 0.0f, edge = EdgeInsetPixels() / scale;
+    const float left = device.x / scale, right = (static_cast<float>(engine::Screen::width()) - device.xMax()) / scale;
     _banner->SetAnchors({0, y}, {1, y});
     _banner->setPivot({0.5f, y});
-    _banner->setSizeDelta({0, BANNER_UNITS});
-    _banner->setAnchoredPosition({0, 0});
-    if (auto* edge = _banner->Find("Edge")) {
-        auto* rt = static_cast<RectTransform*>(edge);
+    _banner->setSizeDelta({-(left + right), BANNER_UNITS});
+    _banner->setAnchoredPosition({(left - right) * 0.5f, _bannerTop ? -edge : edge});
+    if (auto* line = _banner->Find("Edge")) {
+        auto* rt = static_cast<RectTransform*>(line);
         rt->SetAnchors({0, 1 - y}, {1, 1 - y});
-        rt->setAnchoredPosition({0, top ? 3.0f : -3.0f});
+        rt->setSizeDelta({left + right, 6});
+        rt->setAnchoredPosition({(right - left) * 0.5f, _bannerTop ? 3.0f : -3.0f});
     }
-    _banner->gameObject()->SetActive(true);
+    if (auto* backing = _banner->Find("Backing")) {
+        auto* rt = static_cast<RectTransform*>(backing);
+        rt->setOffsetMin({-left, _bannerTop ? 0.0f : -edge});
+        rt->setOffsetMax({right, _bannerTop ? edge : 0.0f});
+    }
 }
 
 void AdScreens::HideBanner() {
@@ -316,6 +344,7 @@ void AdScreens::RefreshCountdown() {
 void AdScreens::Update() {
     // The banner's button shows only where it leads somewhere: a server's address, or a screen of
     // the scene that is up.
+    if (bannerShown() && engine::Screen::version() != _bannerScreenVersion) PlaceBanner();
     if (bannerShown())
         if (auto* open = _banner->Find("OpenBtn"))
             open->gameObject()->SetActive(HasPicture(_bannerCreative) ? !_bannerCreative->clickUrl.empty()

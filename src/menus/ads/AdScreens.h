@@ -62,6 +62,8 @@ public:
 private:
     void Build();
     void BuildBanner();
+    void PlaceBanner();
+    float EdgeInsetPixels() const;
     engine::GameObject* BuildFullScreen(const Promotion& promo, bool rewarded,
                                         const std::shared_ptr<const ads::AdCreative>& creative);
     void CloseFullScreen();
@@ -77,6 +79,8 @@ private:
     const Promotion* _bannerPromo = nullptr;
     std::shared_ptr<const ads::AdCreative> _bannerCreative;
     std::function<void()> _bannerClicked;
+    bool _bannerTop = false;
+    unsigned _bannerScreenVersion = ~0u;
 
     engine::GameObject* _screen = nullptr;
     engine::ui::Button* _closeBtn = nullptr;

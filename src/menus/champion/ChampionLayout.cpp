@@ -10,7 +10,7 @@
 #include "menus/champion/ChampionMenu.h"
 #include "menus/champion/Confetti.h"
 #include "menus/core/MenuStyle.h"
-#include "menus/core/ShapeLayout.h"
+#include "shared/ui/ShapeLayout.h"
 #include "menus/ingame/PodiumScreen.h"
 
 using namespace engine::ui;
@@ -28,7 +28,6 @@ MenuTemplate ChampionMenuPrefab(const ingame::PodiumStage& stage) {
         m->_winRuntimeAnimatorController = podium.win;
         m->_loseRuntimeAnimatorController = podium.lose;
         m->_playerNameTMPPrefab = podium.nameLabel;
-        auto* shape = root->gameObject()->AddComponent<ShapeLayout>();
 
         RectTransform* confetti = uistyle::MakeStretched("Confetti", root);
         confetti->gameObject()->AddComponent<Confetti>();
@@ -47,10 +46,10 @@ MenuTemplate ChampionMenuPrefab(const ingame::PodiumStage& stage) {
         titleView->_txt = title;
         titleView->_toUpper = true;
         m->_titleText = titleView;
-        shape->Add(ribbon->rectTransform(), {{0, 1}, {370, -88}, {640, 128}}, {{0.5f, 1}, {0, -210}, {640, 128}});
+        uistyle::ShapeLayout::Add(ribbon->rectTransform(), {{0, 1}, {370, -88}, {640, 128}}, {{0.5f, 1}, {0, -210}, {640, 128}});
         RectTransform* nameRt = uistyle::MakeRect("ChampionName", root, {0, 1}, {0, 0}, {1000, 80});
         m->_championText = uistyle::MakeShadowedText("ChampionText", nameRt, "", 64, uistyle::COIN, 5);
-        shape->Add(nameRt, {{0, 1}, {370, -205}, {700, 80}}, {{0.5f, 1}, {0, -330}, {1000, 80}});
+        uistyle::ShapeLayout::Add(nameRt, {{0, 1}, {370, -205}, {700, 80}}, {{0.5f, 1}, {0, -330}, {1000, 80}});
 
         // The final table.
         Image* table = uistyle::MakePanel("FinalTable", root, uistyle::PILL, {0.5f, 0.5f}, {0, 0}, {420, 380}, 0.0f);
@@ -67,12 +66,10 @@ MenuTemplate ChampionMenuPrefab(const ingame::PodiumStage& stage) {
                 (points ? m->_tablePoints : m->_tableTexts).push_back(t);
             }
         }
-        shape->Add(table->rectTransform(), {{0, 0.5f}, {250, -10}, {420, 380}}, {{0.5f, 0}, {-230, 450}, {420, 380}});
+        uistyle::ShapeLayout::Add(table->rectTransform(), {{0, 0.5f}, {250, -10}, {420, 380}}, {{0.5f, 0}, {-230, 450}, {420, 380}});
 
         // The prize.
-        m->_coinsText = ingame::MakeCoinCard("Prize", root, {0.5f, 0.5f}, {0, 0}, {320, 380});
-        shape->Add(static_cast<RectTransform*>(m->_coinsText->transform()->parent()), {{1, 0.5f}, {-200, -10}, {320, 380}},
-                   {{0.5f, 0}, {260, 450}, {320, 380}});
+        m->_coinsText = ingame::MakeCoinCard("Prize", root, {{1, 0.5f}, {-200, -10}, {320, 380}}, {{0.5f, 0}, {260, 450}, {320, 380}});
 
         m->_collectBtn = uistyle::MakeButton("CollectBtn", root, "strCollect", uistyle::ORANGE, {0.5f, 0}, {0, 108},
                                              {460, 136}, 52);

@@ -90,10 +90,18 @@ engine::Prefab NameLabelPrefab() {
         plate->setCornerRoundness(0.5f);
         plate->rectTransform()->StretchToParent();
         plate->raycastTarget = false;
+        // The seat's symbol in its colour at the left, so the plate reads without telling colours apart.
+        Text* symbol = UIFactory::CreateText("Symbol", rt, "", 56, uistyle::WHITE, TextAnchor::MiddleCenter, FontStyle::Bold);
+        symbol->rectTransform()->SetAnchors({0, 0}, {0, 1});
+        symbol->rectTransform()->setPivot({0, 0.5f});
+        symbol->rectTransform()->setSizeDelta({84, 0});
+        symbol->rectTransform()->setAnchoredPosition({14, 0});
+        symbol->setHorizontalOverflow(HorizontalWrapMode::Overflow);
+        symbol->raycastTarget = false;
         Text* t = UIFactory::CreateText("Text", rt, "", 56, uistyle::WHITE, TextAnchor::MiddleCenter, FontStyle::Bold);
         t->rectTransform()->StretchToParent();
-        t->rectTransform()->setOffsetMin({20, 0});
-        t->rectTransform()->setOffsetMax({-20, 0});
+        t->rectTransform()->setOffsetMin({98, 0});
+        t->rectTransform()->setOffsetMax({-40, 0});
         t->setResizeTextForBestFit(true);
         t->resizeTextMinSize = 24;
         t->resizeTextMaxSize = 56;
@@ -236,27 +244,7 @@ MenuTemplate EndGameMenuPrefab(const PodiumStage& stage) {
         }
         m->_endGameScores = column;
 
-        Image* reward = uistyle::MakePanel("Reward", root, uistyle::PILL, {1, 0.5f}, {-200, -10}, {300, 340}, 0.0f);
-        reward->raycastTarget = false;
-        uistyle::ShapeLayout::Add(reward->rectTransform(), {{1, 0.5f}, {-200, -10}, {300, 340}}, {{0.5f, 0}, {310, 440}, {340, 190}});
-        Text* rewardLabel = uistyle::MakeLabel("RewardLabel", reward->transform(), "strReward", uistyle::SMALL_SIZE + 6);
-        rewardLabel->rectTransform()->SetAnchors({0, 1}, {1, 1});
-        rewardLabel->rectTransform()->setSizeDelta({0, 70});
-        rewardLabel->rectTransform()->setAnchoredPosition({0, -40});
-        ResourceIconView* coinIcon =
-            uistyle::MakeResourceIcon("CoinIcon", reward->transform(), "coin", {0.5f, 0.5f}, {0, 10}, {150, 150});
-        uistyle::ShapeLayout::Add(coinIcon->GetComponent<RectTransform>(), {{0.5f, 0.5f}, {0, 10}, {150, 150}},
-                                  {{0, 0}, {80, 64}, {100, 100}});
-        Text* coins = UIFactory::CreateText("CoinsText", reward->transform(), "0", 88, uistyle::COIN, TextAnchor::MiddleCenter,
-                                            FontStyle::Bold);
-        coins->rectTransform()->SetAnchors({0, 0}, {1, 0});
-        coins->rectTransform()->setPivot({0.5f, 0});
-        coins->rectTransform()->setSizeDelta({0, 110});
-        coins->rectTransform()->setAnchoredPosition({0, 14});
-        coins->setHorizontalOverflow(HorizontalWrapMode::Overflow);
-        uistyle::ShapeLayout::Add(coins->rectTransform(), {{0, 0}, {0, 14}, {0, 110}, {1, 0}}, {{0, 0}, {70, 10}, {-150, 110}, {1, 0}});
-        coins->raycastTarget = false;
-        m->_coinsText = coins;
+        m->_coinsText = MakeCoinCard("Reward", root, {{1, 0.5f}, {-200, -10}, {300, 340}}, {{0.5f, 0}, {310, 440}, {340, 190}});
 
         // Buttons: replay, collect, collect x3 (the video).
         m->_replayBtn = uistyle::MakeButton("ReplayBtn", root, "strReplay", uistyle::PURPLE, {0.5f, 0}, {-470, 108},

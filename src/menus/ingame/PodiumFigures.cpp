@@ -12,14 +12,15 @@
 #include "framework/progress/UserDataController.h"
 #include "party/Player.h"
 #include "party/data/PlayersData.h"
+#include "shared/party/SeatControls.h"
 #include "skins/SkinsController.h"
 
 namespace ingame {
 
 namespace {
 
-void AddNameLabel(engine::Transform* body, int place, const std::string& text, const engine::Prefab& nameLabel,
-                  engine::Camera* labelCamera) {
+void AddNameLabel(engine::Transform* body, int place, const std::string& text, const PlayerData* seat,
+                  const engine::Prefab& nameLabel, engine::Camera* labelCamera) {
     if (!nameLabel) return;
     engine::GameObject* label = nameLabel.Instantiate(body);
     if (!label) return;
@@ -27,7 +28,15 @@ void AddNameLabel(engine::Transform* body, int place, const std::string& text, c
     const float x = place == 1 ? 0.0f : place == 2 ? -0.1f : 0.1f;
     label->transform()->setLocalPosition({x, 2.7f, 1.0f});
     label->transform()->setLocalRotation(engine::Quaternion::Euler(0, 180, 0));
-    if (auto* t = label->GetComponentInChildren<engine::ui::Text>(true)) t->setText(text);
+    const auto textOf = [label](const char* name) {
+        engine::Transform* t = label->transform()->Find(name);
+        return t ? t->gameObject()->GetComponent<engine::ui::Text>() : nullptr;
+    };
+    if (auto* t = textOf("Text")) t->setText(text);
+    if (auto* symbol = textOf("Symbol"); symbol && seat) {
+        symbol->setText(content::party::SeatSymbolGlyph(seat->PlayerId));
+        symbol->setColor(seat->Color);
+    }
     if (auto* canvas = label->GetComponent<engine::ui::Canvas>(); canvas && labelCamera) canvas->worldCamera = labelCamera;
 }
 
@@ -60,8 +69,8 @@ Player* PlacePodiumFigure(const PlayerData* seat, engine::Transform* place, int 
         const int skinId = UserDataController::Instance().GetResourceValue(seat->PlayerId);
         if (auto skin = SkinsController::Instance().GetColoredSkinData(skinId)) name = skin->Name;
     }
-    AddNameLabel(body->transform(), placeNumber, org::quorvel::framework::LocalizedTextView::ToUpperUtf8(name), nameLabel,
-                 labelCamera);
+    AddNameLabel(body->transform(), placeNumber, org::quorvel::framework::LocalizedTextView::ToUpperUtf8(name), seat,
+                 nameLabel, labelCamera);
     return body;
 }
 

@@ -31,23 +31,28 @@ PodiumView MakePodiumPicture(engine::Transform* parent, const PodiumStage& stage
     return view;
 }
 
-Text* MakeCoinCard(const std::string& name, engine::Transform* parent, engine::Vector2 anchor, engine::Vector2 position,
-                   engine::Vector2 size) {
-    Image* card = uistyle::MakePanel(name, parent, uistyle::PILL, anchor, position, size, 0.0f);
+Text* MakeCoinCard(const std::string& name, engine::Transform* parent, const uistyle::Placement& landscape,
+                   const uistyle::Placement& portrait) {
+    Image* card = uistyle::MakePanel(name, parent, uistyle::PILL, landscape.anchor, landscape.position, landscape.size, 0.0f);
     card->raycastTarget = false;
+    uistyle::ShapeLayout::Add(card->rectTransform(), landscape, portrait);
     Text* label = uistyle::MakeLabel(name + "Label", card->transform(), "strReward", uistyle::SMALL_SIZE + 6);
     label->rectTransform()->SetAnchors({0, 1}, {1, 1});
     label->rectTransform()->setSizeDelta({0, 70});
     label->rectTransform()->setAnchoredPosition({0, -40});
-    uistyle::MakeResourceIcon("CoinIcon", card->transform(), "coin", {0.5f, 0.5f}, {0, 10}, {150, 150});
+    ResourceIconView* icon = uistyle::MakeResourceIcon("CoinIcon", card->transform(), "coin", {0.5f, 0.5f}, {0, 10}, {150, 150});
     Text* coins = UIFactory::CreateText("CoinsText", card->transform(), "0", 88, uistyle::COIN, TextAnchor::MiddleCenter,
                                         FontStyle::Bold);
-    coins->rectTransform()->SetAnchors({0, 0}, {1, 0});
     coins->rectTransform()->setPivot({0.5f, 0});
-    coins->rectTransform()->setSizeDelta({0, 110});
-    coins->rectTransform()->setAnchoredPosition({0, 14});
     coins->setHorizontalOverflow(HorizontalWrapMode::Overflow);
     coins->raycastTarget = false;
+    const uistyle::Placement iconOver{{0.5f, 0.5f}, {0, 10}, {150, 150}}, amountUnder{{0, 0}, {0, 14}, {0, 110}, {1, 0}};
+    // A card too short for the icon over the amount puts them side by side.
+    const bool rowWhenTall = portrait.size.y < 300.0f;
+    uistyle::ShapeLayout::Add(icon->GetComponent<RectTransform>(), iconOver,
+                              rowWhenTall ? uistyle::Placement{{0, 0}, {80, 64}, {100, 100}} : iconOver);
+    uistyle::ShapeLayout::Add(coins->rectTransform(), amountUnder,
+                              rowWhenTall ? uistyle::Placement{{0, 0}, {70, 10}, {-150, 110}, {1, 0}} : amountUnder);
     return coins;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/math/Vector2.h"
 #include "menus/ingame/InGameMenus.h"
+#include "shared/ui/ShapeLayout.h"
 
 namespace engine::ui {
 class Text;
@@ -27,9 +28,9 @@ struct PodiumView {
 // the seat blocks below.
 PodiumView MakePodiumPicture(engine::Transform* parent, const PodiumStage& stage);
 
-// A dark card with a small title, the coin icon and the amount under it; returns the amount's
-// text (the card is its parent).
-engine::ui::Text* MakeCoinCard(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
-                               engine::Vector2 position, engine::Vector2 size);
+// A dark card with a small title, the coin icon and the amount under it, placed for each shape of
+// screen; returns the amount's text (the card is its parent).
+engine::ui::Text* MakeCoinCard(const std::string& name, engine::Transform* parent, const uistyle::Placement& landscape,
+                               const uistyle::Placement& portrait);
 
 }  // namespace ingame

@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "framework/localization/LocalizedTextView.h"
 #include "menus/core/MenuStyle.h"
-#include "menus/core/ShapeLayout.h"
+#include "shared/ui/ShapeLayout.h"
 #include "menus/standings/SeatTile.h"
 #include "menus/standings/StandingsMenu.h"
 
@@ -76,7 +76,6 @@ MenuTemplate StandingsMenuPrefab() {
     return uistyle::MenuPrefab<StandingsMenu>("StandingsMenu", [](StandingsMenu* m, engine::Transform* root) {
         RawImage* bg = uistyle::MakeBackground(root);
         bg->raycastTarget = true;  // taps stop here, not on the seat blocks below
-        auto* shape = root->gameObject()->AddComponent<ShapeLayout>();
 
         Image* ribbon = uistyle::MakePanel("Ribbon", root, uistyle::ORANGE, {0.5f, 1}, {0, -84}, {720, 124}, 10.0f);
         ribbon->raycastTarget = false;
@@ -99,7 +98,7 @@ MenuTemplate StandingsMenuPrefab() {
             rt->setAnchoredPosition({0, -ROW_HEIGHT * 0.5f - ROW_STEP * i});
             m->_tiles.push_back(tile);
         }
-        shape->Add(rows, {{0.5f, 0.5f}, {-410, 10}, {880, 4 * ROW_STEP}}, {{0.5f, 0.5f}, {0, 440}, {980, 4 * ROW_STEP}});
+        uistyle::ShapeLayout::Add(rows, {{0.5f, 0.5f}, {-410, 10}, {880, 4 * ROW_STEP}}, {{0.5f, 0.5f}, {0, 440}, {980, 4 * ROW_STEP}});
 
         // The next game's card: its name over its picture.
         Image* card = uistyle::MakePanel("NextCard", root, uistyle::CARD, {0.5f, 0.5f}, {0, 0}, {660, 560}, 8.0f);
@@ -122,16 +121,16 @@ MenuTemplate StandingsMenuPrefab() {
         m->_nextTitle->setResizeTextForBestFit(true);
         m->_nextTitle->resizeTextMinSize = 30;
         m->_nextTitle->resizeTextMaxSize = 56;
-        shape->Add(card->rectTransform(), {{0.5f, 0.5f}, {500, 10}, {660, 560}}, {{0.5f, 0.5f}, {0, -330}, {660, 560}});
+        uistyle::ShapeLayout::Add(card->rectTransform(), {{0.5f, 0.5f}, {500, 10}, {660, 560}}, {{0.5f, 0.5f}, {0, -330}, {660, 560}});
 
         // Next, with the seconds left before it happens by itself; the way out beside it.
         m->_nextBtn = uistyle::MakeButton("NextBtn", root, "strNext", uistyle::ORANGE, {0.5f, 0}, {0, 0}, {440, 136}, 56);
         Image* clock = uistyle::MakeRoundImage("Countdown", m->_nextBtn->transform(), uistyle::WHITE, {1, 0.5f}, {-12, 0},
                                                {104, 104});
         m->_countdownText = Plain("CountdownText", clock->transform(), 56, uistyle::ORANGE);
-        shape->Add(m->_nextBtn->rectTransform(), {{0.5f, 0}, {500, 110}, {440, 136}}, {{0.5f, 0}, {150, 130}, {440, 136}});
+        uistyle::ShapeLayout::Add(m->_nextBtn->rectTransform(), {{0.5f, 0}, {500, 110}, {440, 136}}, {{0.5f, 0}, {150, 130}, {440, 136}});
         m->_leaveBtn = uistyle::MakeButton("LeaveBtn", root, "strMenu", uistyle::PURPLE, {0.5f, 0}, {0, 0}, {300, 120}, 46);
-        shape->Add(m->_leaveBtn->rectTransform(), {{0.5f, 0}, {-410, 110}, {300, 120}}, {{0.5f, 0}, {-260, 130}, {300, 120}});
+        uistyle::ShapeLayout::Add(m->_leaveBtn->rectTransform(), {{0.5f, 0}, {-410, 110}, {300, 120}}, {{0.5f, 0}, {-260, 130}, {300, 120}});
     });
 }
 
