@@ -41,7 +41,7 @@ constexpr float kCellW = 180, kCellH = 100;
 class ScrollListTest : public MenusFixture {
 protected:
     // A window of width x 400 whose content is as wide as the window; cells 180 x 100.
-    NumberList* MakeList(float width) {
+    NumberList* MakeList(float width, float minGap = 0.0f) {
         ConstructionScope scope;
         RectTransform* window = UIFactory::CreateRect("List", root(), {0.5f, 0.5f}, {0, 0}, {width, 400});
         auto* scroll = window->gameObject()->AddComponent<ScrollRect>();
@@ -55,6 +55,7 @@ protected:
         scroll->content = content;
         auto* list = window->gameObject()->AddComponent<NumberList>();
         list->_scrollRect = scroll;
+        list->_minGap = minGap;
         list->_cellPrefab = Prefab("Cell", [](Transform* parent) {
             GameObject* go = GameObject::Create<RectTransform>("Cell", parent);
             auto* rt = static_cast<RectTransform*>(go->transform());
@@ -94,6 +95,37 @@ TEST_F(ScrollListTest, GridTakesAsManyColumnsAsFitAndSharesTheRest) {
     // A bound view sits on its record's rectangle.
     ASSERT_NE(list->cells()[1]->View, nullptr);
     EXPECT_EQ(list->cells()[1]->View->transform()->localPosition(), Vector3(second.x, second.y, 0));
+}
+
+// A list that asks for a gap keeps as many columns as fit without one, shrinking its cells up to
+// a limit; past that limit it drops a column rather than draw tiny cells.
+TEST_F(ScrollListTest, AskedGapShrinksCellsOrDropsAColumn) {
+    struct Case {
+        float width, gap;
+        int columns;
+        float scale;
+    } cases[] = {
+        {600, 0, 3, 1.0f},                 // no gap asked: as before
+        {600, 20, 3, (600 - 80) / 540.0f},  // a little shrinking is enough
+        {560, 20, 3, (560 - 80) / 540.0f},
+        {545, 40, 2, 1.0f},                // three columns would shrink past the limit
+        {830, 20, 4, 1.0f},                // room to spare: full-size cells
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " gap " + std::to_string(c.gap));
+        NumberList* list = MakeList(c.width, c.gap);
+        EXPECT_EQ(list->countX(), c.columns);
+        EXPECT_NEAR(list->cellScale(), c.scale, 1e-4f);
+        EXPECT_GE(static_cast<float>(list->border()), c.gap - 1.0f);
+        list->Fill(4);
+        ASSERT_NE(list->cells()[1]->View, nullptr);
+        EXPECT_FLOAT_EQ(list->cells()[1]->View->transform()->localScale().x, c.scale);
+        // Neighbours keep the gap between them.
+        const Rect a = list->cells()[0]->Rect, b = list->cells()[1]->Rect;
+        EXPECT_GE(b.xMin() - a.xMax(), c.gap - 1.0f);
+        EXPECT_LE(list->cells()[static_cast<std::size_t>(c.columns - 1)]->Rect.xMax(), c.width - c.gap + 1.0f);
+        engine::Object::Destroy(list->gameObject());
+    }
 }
 
 TEST_F(ScrollListTest, StaticCellTakesThePlaceAfterTheLastRecord) {

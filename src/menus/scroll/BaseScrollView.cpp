@@ -1,5 +1,7 @@
 #include "menus/scroll/BaseScrollView.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +26,7 @@ BaseCellView* BaseScrollView::MakeView() {
         return nullptr;
     }
     ++_createdViews;
+    ScaleView(view);
     return view;
 }
 
@@ -57,9 +60,28 @@ void BaseScrollView::Init() {
         Log::E("BaseScrollView.Init", "content is narrower than one cell in '" + gameObject()->name() + "'");
         _countX = 1;
     }
+    FitGaps(contentWidth);
     _border = static_cast<int>((contentWidth - _cellSize.x * static_cast<float>(_countX)) /
                                static_cast<float>(_countX + 1));
     if (_border < 0) _border = 0;
+}
+
+// As many columns as fit without gaps, the cells shrunk (never below _minCellScale) to leave
+// _minGap between them and at the edges; fewer columns where that would shrink them too far.
+void BaseScrollView::FitGaps(float contentWidth) {
+    if (_minGap <= 0.0f || _cellSize.x <= 0.0f) return;
+    for (; _countX > 1; --_countX) {
+        const float n = static_cast<float>(_countX);
+        _cellScale = std::min(1.0f, (contentWidth - _minGap * (n + 1.0f)) / (n * _cellSize.x));
+        if (_cellScale >= _minCellScale) break;
+    }
+    if (_countX == 1) _cellScale = std::clamp((contentWidth - _minGap * 2.0f) / _cellSize.x, _minCellScale, 1.0f);
+    _cellSize = _cellSize * _cellScale;
+    for (BaseCellView* view : _freeCells) ScaleView(view);
+}
+
+void BaseScrollView::ScaleView(BaseCellView* view) const {
+    if (view) view->transform()->setLocalScale({_cellScale, _cellScale, 1.0f});
 }
 
 void BaseScrollView::OnEnable() {

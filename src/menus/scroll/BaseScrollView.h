@@ -29,6 +29,8 @@ public:
     // Authored.
     engine::Prefab _cellPrefab;
     engine::ui::ScrollRect* _scrollRect = nullptr;
+    float _minGap = 0.0f;         // content units kept between cells and at the edges
+    float _minCellScale = 0.8f;   // how far cells may shrink to keep that gap
 
     void Awake() override;
     void OnEnable() override;
@@ -46,7 +48,8 @@ public:
 
     int countX() const { return _countX; }
     int border() const { return _border; }
-    engine::Vector2 cellSize() const { return _cellSize; }
+    engine::Vector2 cellSize() const { return _cellSize; }  // as laid out, after any shrinking
+    float cellScale() const { return _cellScale; }
     // Views ever made (bound, free and the one that measured the template).
     int createdViews() const { return _createdViews; }
     const std::vector<BaseCellView*>& freeCells() const { return _freeCells; }
@@ -61,11 +64,14 @@ private:
     BaseCellView* MakeView();
     void ReturnCellView(BaseCellData& record);
     engine::ui::RectTransform* Content() const;
+    void FitGaps(float contentWidth);
+    void ScaleView(BaseCellView* view) const;
 
     std::vector<BaseCellView*> _freeCells;
     int _countX = 1;
     int _border = 0;
     engine::Vector2 _cellSize;
+    float _cellScale = 1.0f;
     engine::ui::RectTransform* _scrollRectRt = nullptr;
     engine::Prefab _prefab;
     int _createdViews = 0;

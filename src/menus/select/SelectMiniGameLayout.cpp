@@ -208,6 +208,7 @@ void MakeMiniGamesList(Transform* root) {
     auto* list = window->gameObject()->AddComponent<ScrollMiniGames>();
     list->_scrollRect = scroll;
     list->_cellPrefab = MiniGameCellPrefab();
+    list->_minGap = 24.0f;
 }
 
 template <class T>
