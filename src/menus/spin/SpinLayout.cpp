@@ -127,9 +127,13 @@ SpinPrize* PrizeBanner(Transform* parent) {
 
 void MakeWheel(SpinMenu* m, Transform* root, const SpinConfig* config) {
     RectTransform* wheel = uistyle::MakeRect("Wheel", root, {0.5f, 0.5f}, {-300, -40}, {WHEEL, WHEEL});
-    // Landscape: the wheel at the left, its button at the right; portrait: the button under it.
-    uistyle::ShapeLayout::Add(wheel, {{0.3f, 0.5f}, {0, -40}, {WHEEL, WHEEL}, {-1, -1}, {-1, -1}, 1.0f},
-                              {{0.5f, 0.5f}, {0, 60}, {WHEEL, WHEEL}, {-1, -1}, {-1, -1}, 0.74f});
+    // Landscape: the wheel at the left, its button at the right; portrait: between the title and
+    // the button under it. As large as that room allows, its rim, lights and pointer included.
+    constexpr float reach = 80;  // how far the rim, the lights and the pointer reach past the segments
+    auto* fit = uistyle::FitRegion::Add(wheel, {WHEEL, WHEEL}, {{0, 0}, {0.6f, 1}, {reach, reach}, {-reach, -80 - reach}},
+                                        {{0, 0}, {1, 1}, {30 + reach, 350 + reach}, {-30 - reach, -350 - reach}});
+    fit->align = {0.5f, 0.5f};
+    fit->Apply();
     Disc("Shadow", wheel, {0.03f, 0.02f, 0.1f, 0.35f}, WHEEL + 110, {0, -16});
     Disc("Rim", wheel, RIM, WHEEL + 96);
     RectTransform* lights = uistyle::MakeStretched("SpinBorder", wheel);

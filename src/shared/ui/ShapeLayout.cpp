@@ -68,10 +68,10 @@ void FitRegion::Apply() {
     const float y0 = pr.y + pr.height * r.anchorMin.y + r.offsetMin.y, y1 = pr.y + pr.height * r.anchorMax.y + r.offsetMax.y;
     float scale = std::min({1.0f, (x1 - x0) / size.x, (y1 - y0) / size.y});
     if (scale < 0.1f) scale = 0.1f;
-    rt->setPivot({0.5f, 1.0f});
+    rt->setPivot(align);
     rt->SetAnchors({0, 0}, {0, 0});
     rt->setSizeDelta(size);
-    rt->setAnchoredPosition({(x0 + x1) * 0.5f - pr.x, y1 - pr.y});
+    rt->setAnchoredPosition({x0 + (x1 - x0) * align.x - pr.x, y0 + (y1 - y0) * align.y - pr.y});
     rt->setLocalScale({scale, scale, 1.0f});
 }
 

@@ -51,12 +51,14 @@ struct Region {
 };
 
 // A block laid out at one authored size, scaled down (never up) to fit a region of its parent and
-// kept at the top middle of it: a panel whose insides do not rearrange, on any shape.
+// kept at the top middle of it (or where align says): a panel whose insides do not rearrange, on
+// any shape.
 class FitRegion : public engine::Component {
 public:
     engine::Vector2 size{100, 100};
     engine::Vector2 portraitSize{0, 0};  // unset: size
     Region landscape, portrait;
+    engine::Vector2 align{0.5f, 1.0f};   // the block's point held to the same point of the region
 
     static FitRegion* Add(engine::ui::RectTransform* rt, engine::Vector2 size, const Region& landscape, const Region& portrait,
                           engine::Vector2 portraitSize = {0, 0});
