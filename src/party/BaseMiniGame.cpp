@@ -97,10 +97,19 @@ void BaseMiniGame::Init(const MatchServices::Table& table) {
         _miniGameData = *data;
         _endGameChecker = std::make_unique<EndGameChecker>(*_miniGameData);
         _endGameChecker->OnEndGame.Add(engine::Action(this, &BaseMiniGame::EndGame));
-        // Bots fill every seat the humans leave empty.
+        // Bots fill every seat the humans leave empty; in a one-player game the computer plays them.
+        _humanSeats = useBots && user.SinglePlayerGame() ? usersCount : Constants::MAX_PLAYERS_COUNT;
         SpawnPlayers(useBots ? Constants::MAX_PLAYERS_COUNT : usersCount);
     }
     FinishInit();
+}
+
+bool BaseMiniGame::IsComputerSeat(std::string_view playerId) const {
+    const PlayersData* players = UserDataController::Instance().PlayersData();
+    if (!players) return false;
+    for (int i = 0; i < static_cast<int>(players->Players.size()); ++i)
+        if (players->Players[static_cast<std::size_t>(i)].PlayerId == playerId) return i >= _humanSeats;
+    return false;
 }
 
 void BaseMiniGame::SpawnPlayers(int count) {

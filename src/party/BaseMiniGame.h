@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "framework/progress/Constants.h"
 #include "party/MatchServices.h"
 #include "party/data/MiniGameData.h"
 
@@ -38,6 +39,9 @@ public:
     bool IsStartInit() const { return _isStartInit; }
     bool IsFinishInit() const { return _isFinishInit; }
     const std::vector<UserControl*>& Controls() const { return _controls; }
+    // A seat the computer plays: in a one-player game the seats the bots fill (the player has
+    // the first). Party games have no bots, so every seat there is a person's.
+    bool IsComputerSeat(std::string_view playerId) const;
 
     // Match set-up from the scene's parameters; runs once. Subclasses call the base first.
     virtual void Init(const MatchServices::Table& table);
@@ -70,6 +74,7 @@ protected:
     PlayersSpawner* _playersSpawner = nullptr;
     std::unique_ptr<EndGameChecker> _endGameChecker;
     bool _isStartInit = false;
+    int _humanSeats = Constants::MAX_PLAYERS_COUNT;
     bool _isFinishInit = false;
     std::vector<UserControl*> _controls;
     std::optional<MiniGameData> _miniGameData;

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -205,6 +206,24 @@ TEST_F(PartyFlow, TheOtherWaysOutOfAMatchPayOnlyWhenTheyCollect) {
             EXPECT_EQ(Count(r.out, "VideoRewardAdHelper.Show"), 0u) << "a greyed button shows nothing";
         }
     }
+}
+
+// One player against three bots, through the menus and without autoplay: the player's seat stays
+// idle, so the race ends only because the computer runs the other three, and the player comes last.
+TEST_F(PartyFlow, OnePlayerRacesThreeBotsThatTheComputerPlays) {
+    const fs::path script = dir_ / "solo.txt";
+    std::ofstream(script) << "wait-log 10 end show MainMenu\nwait 0.5\ntap MainMenu/Player1GameBtn\n"
+                             "wait-log 3 end show SelectMiniGameMenu1\nwait 0.5\ntap Content/RunnerTap\n"
+                             "wait-log 200 end show EndGameMenu\nquit\n";
+    const RunResult r = Start(dir_ / "data", "--seed 3 --script '" + script.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    const std::size_t line = r.out.find("match-end game=RunnerTap places=");
+    ASSERT_NE(line, std::string::npos) << r.out;
+    const std::string end = r.out.substr(line, r.out.find('\n', line) - line);
+    EXPECT_NE(end.find(",player1 "), std::string::npos) << end;
+    float seconds = 0;
+    ASSERT_EQ(std::sscanf(end.c_str() + end.find("seconds="), "seconds=%f", &seconds), 1) << end;
+    EXPECT_LT(seconds, 90.0f) << "finished before the clock: " << end;
 }
 
 TEST_F(PartyFlow, AGameWithoutASceneInThisBuildLeavesThePlayersInTheList) {

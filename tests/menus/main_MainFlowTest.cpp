@@ -11,6 +11,7 @@
 #include "menus/select/MiniGameCell.h"
 #include "menus/select/ScrollMiniGames.h"
 #include "menus/select/SelectMiniGameMenu.h"
+#include "menus/select/SelectCountPlayersView.h"
 #include "menus/popups/FastAlertMenu.h"
 #include "menus/resources/CoinsMenu.h"
 #include "menus/settings/SettingsMenu.h"
@@ -78,20 +79,46 @@ TEST_F(MainFlowTest, MainMenuStartsWithItsCoinBarAndThePartyButtonOpensTheList) 
     EXPECT_TRUE(c->GetLinkMenu<CoinsMenu>()->IsShow());
 }
 
-TEST_F(MainFlowTest, SinglePlayerOnlyShowsTheComingSoonAlert) {
+// One player plays against the computer: the first seat is theirs, bots take the other three, and
+// the party list afterwards is for people again.
+TEST_F(MainFlowTest, OnePlayerOpensItsListWithBotsInTheOtherSeats) {
     MenusController* c = Main();
     Seconds(0.4f);
     ASSERT_TRUE(Tap("MainMenu/Player1GameBtn"));
-    EXPECT_TRUE(c->IsShow<FastAlertMenu>());
-    EXPECT_TRUE(c->IsShow<MainMenu>()) << "the alert is shown over the menu";
-    EXPECT_FALSE(c->IsContains<SelectMiniGameMenu1>());
-    EXPECT_FALSE(c->IsContains<SelectMiniGameMenu234>());
-    Frame();
-    EXPECT_EQ(Text("FastAlertMenu/Panel/LocalizedText"), "COMING SOON!");
-    // It closes itself once its show has played.
-    Seconds(2.5f);
+    EXPECT_TRUE(c->IsShow<SelectMiniGameMenu1>());
     EXPECT_FALSE(c->IsShow<FastAlertMenu>());
-    EXPECT_FALSE(c->GetMeny<FastAlertMenu>()->gameObject()->activeSelf());
+    EXPECT_EQ(User().GetResourceValue("playersCount"), 1);
+    Seconds(0.4f);
+    EXPECT_EQ(User().GetResourceValue("usersCount"), 1);
+    EXPECT_EQ(User().GetResourceValue("useBots"), 1);
+    auto* menu = c->GetMeny<SelectMiniGameMenu1>();
+    auto* view = menu->GetComponentInChildren<SelectCountPlayersView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->_playersNamesTexts[0]->text(), "Red");
+    EXPECT_EQ(view->_playersNamesTexts[3]->text(), "Yellow  \u00B7  bot");
+    EXPECT_FALSE(view->_playersButtons[1]->interactable()) << "the count is one player";
+    EXPECT_TRUE(view->_useBotsToggle->isOn());
+    EXPECT_FALSE(view->_useBotsToggle->interactable());
+    EXPECT_TRUE(FindActive("Content/Cannons")) << "the games are listed";
+
+    ASSERT_TRUE(Tap("SelectMiniGameMenu1/BackBtn"));
+    Seconds(0.4f);
+    ASSERT_TRUE(Tap("MainMenu/Players234GameBtn"));
+    Seconds(0.4f);
+    EXPECT_EQ(User().GetResourceValue("playersCount"), 0);
+    EXPECT_EQ(User().GetResourceValue("usersCount"), 2);
+    EXPECT_EQ(User().GetResourceValue("useBots"), 0);
+    auto* party = c->GetMeny<SelectMiniGameMenu234>()->GetComponentInChildren<SelectCountPlayersView>();
+    EXPECT_EQ(party->_playersNamesTexts[3]->text(), "Yellow");
+
+    // Back to one player after the party list has been seen: its panel shows its own mode again.
+    ASSERT_TRUE(Tap("SelectMiniGameMenu234/BackBtn"));
+    Seconds(0.4f);
+    ASSERT_TRUE(Tap("MainMenu/Player1GameBtn"));
+    Seconds(0.4f);
+    EXPECT_EQ(User().GetResourceValue("usersCount"), 1);
+    EXPECT_EQ(User().GetResourceValue("useBots"), 1);
+    EXPECT_EQ(view->_playersNamesTexts[1]->text(), "Blue  \u00B7  bot");
 }
 
 TEST_F(MainFlowTest, SettingsButtonOpensTheSettingsMenu) {

@@ -192,6 +192,37 @@ TEST_F(LifecycleTest, SeatsFilledAndPairedInEitherOrder) {
     }
 }
 
+// The computer plays only the seats bots fill in a one-player game; a party's seats, bots or not,
+// stay with the people at the table.
+TEST_F(LifecycleTest, TheComputerPlaysOnlyTheBotSeatsOfAOnePlayerGame) {
+    struct Case {
+        const char* name;
+        int single;  // the saved "playersCount"
+        int users;
+        bool bots;
+        const char* computer;  // one flag per seat
+    } cases[] = {
+        {"one player with bots", 1, 1, true, "0111"},
+        {"one player without bots", 1, 1, false, "0000"},
+        {"party with bots", 0, 2, true, "0000"},
+        {"party", 0, 3, false, "0000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        UserDataController::Instance().SetResource(Constants::RES_SINGLE_PLAYER, c.single);
+        Users(c.users, c.bots);
+        BuildGame();
+        BuildBlocks();
+        Run(1);
+        Deliver();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(game->IsComputerSeat("player" + std::to_string(i + 1)), c.computer[i] == '1') << "seat " << i + 1;
+        EXPECT_FALSE(game->IsComputerSeat("nobody"));
+        TearDown();
+    }
+}
+
 TEST_F(LifecycleTest, SeatsNeverPassTheCatalogueWhateverTheSavedCount) {
     struct Case {
         int users;

@@ -43,9 +43,10 @@ void MainMenu::InitLinkMenus() {
     AddedLinkMenu<XpMenu>();
 }
 
+// One player against the computer, which plays the other three seats.
 void MainMenu::ClickPlayer1Game() {
-    // Single-player mode cannot be entered yet.
-    if (auto* c = MenusController::Instance()) c->Show<FastAlertMenu>({{"text", std::string("strComingSoon")}});
+    UserDataController::Instance().SetResource(Constants::RES_SINGLE_PLAYER, 1);
+    if (auto* c = MenusController::Instance()) c->Show<SelectMiniGameMenu1>();
 }
 
 void MainMenu::ClickPlayers234Game() {

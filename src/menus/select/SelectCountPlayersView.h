@@ -2,6 +2,8 @@
 // The player-count panel of a selection menu: one button per count (1 to 4), the seats' names,
 // the bots toggle and the players' skins button. The multi-player flow is for two to four people:
 // the one-player button and the bots toggle are shown switched off, and a saved count of 1 becomes 2.
+// The one-player flow seats the player first and bots in the other three seats, shown so.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,9 +25,13 @@ public:
     engine::ui::Button* _settingsBtn = nullptr;
 
     void Start() override;
+    void OnEnable() override;
     void SetPlayersCount(int count);
     void RefreshView();
 
 private:
     void OnUseBotsChanged(bool value);
+    void RefreshSinglePlayerView();
+    void ShowNames(bool botsAfterFirst);
+    bool _started = false;
 };

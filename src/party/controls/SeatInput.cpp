@@ -81,7 +81,7 @@ bool SeatInput::KeyPressed() const { return _keys.action != Key::None && Input::
 void SeatInput::Update() {
     if (!_control || _control->ControlType() == UserControlType::UNKNOWN) return;  // not paired yet
     if (Time::timeScale() == 0.0f) return;  // paused: whatever is held counts after the pause
-    if (Autoplay::enabled) {
+    if (Autoplay::enabled || (BaseMiniGame::Instance() && BaseMiniGame::Instance()->IsComputerSeat(_control->PlayerId()))) {
         if (!MatchRunning()) return;
         if (!_brainAsked) {
             _brainAsked = true;
