@@ -27,9 +27,10 @@ TEST_P(MenuScreenshots, EveryScreenOfTheMenuScene) {
     Seconds(1.0f);
 
     ASSERT_TRUE(Tap("MainMenu/Player1GameBtn"));
-    Seconds(0.3f);
-    EXPECT_TRUE(SaveShot("main_menu_coming_soon"));
-    Seconds(2.0f);
+    Seconds(0.5f);
+    EXPECT_TRUE(SaveShot("one_player_list"));
+    c->Show<MainMenu>();
+    Seconds(0.5f);
 
     c->Show<PopupYesNo>({{"text", std::string("Leave the party?")}, {"callback", PopupYesNo::Answer([](bool) {})}});
     Seconds(0.5f);

@@ -20,8 +20,9 @@ wait 0.5
 screenshot $d/02_main.png
 tap MainMenu/Player1GameBtn
 wait 0.8
-screenshot $d/03_coming_soon.png
-wait 2.5
+screenshot $d/03_one_player.png
+tap SelectMiniGameMenu1/BackBtn
+wait 0.8
 tap MainMenu/Players234GameBtn
 wait 0.8
 screenshot $d/04_select.png
