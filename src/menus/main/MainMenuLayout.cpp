@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "menus/core/MenuIcons.h"
 #include "menus/core/MenuStyle.h"
+#include "menus/main/FigureStage.h"
+#include "menus/main/LobbyFigures.h"
 #include "menus/main/MainMenu.h"
 #include "menus/main/PhonesPanel.h"
 #include "menus/spin/SpinLayout.h"
@@ -66,6 +68,16 @@ void MakeTitle(Transform* root) {
 
 MenuTemplate MainMenuPrefab() {
     return uistyle::MenuPrefab<MainMenu>("MainMenu", [](MainMenu* m, Transform* root) {
+        // The seats' figures, behind everything else on the menu.
+        RectTransform* figures = uistyle::MakeStretched("Figures", root);
+        auto* picture = figures->gameObject()->AddComponent<RawImage>();
+        picture->raycastTarget = false;
+        figures->gameObject()->AddComponent<uistyle::CoverScreen>();
+        auto* stage = figures->gameObject()->AddComponent<FigureStage>();
+        stage->_image = picture;
+        auto* lobby = figures->gameObject()->AddComponent<LobbyFigures>();
+        lobby->_stage = stage;
+
         MakeTitle(root);
 
         // The party button: the game's main way in, with a dot per seat.
@@ -102,6 +114,9 @@ MenuTemplate MainMenuPrefab() {
         m->_shopBtn = uistyle::MakeIconButton("ShopBtn", root, "strShop", menuicons::Bag(), uistyle::SEATS[2], {1, 0}, {-360, 125});
         m->_settingsBtn = uistyle::MakeIconButton("SettingsBtn", root, "strSettings", menuicons::Gear(), uistyle::PURPLE, {1, 0}, {-150, 125});
         PhonesPanel::Make(root);
+        lobby->_party = party->rectTransform();
+        lobby->_onePlayer = m->_player1GameBtn->rectTransform();
+        lobby->_bottomButton = m->_skinsBtn->rectTransform();
     });
 }
 
