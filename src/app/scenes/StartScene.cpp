@@ -6,10 +6,12 @@
 #include "shared/scenes/SceneKit.h"
 #include "app/scenes/SplashLogoAnimation.h"
 #include "menus/ads/AdScreens.h"
+#include "menus/main/FigureStage.h"
 #include "shared/skins/SkinsContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/assets/AssetPaths.h"
@@ -32,6 +34,8 @@ void BuildTitle(engine::Transform* canvas, SplashLogoAnimation* anim) {
     auto* title = static_cast<engine::ui::RectTransform*>(
         engine::GameObject::Create<engine::ui::RectTransform>("Title", canvas)->transform());
     title->setSizeDelta({1200, 400});
+    // Above the middle, leaving room for the figures under it.
+    title->setAnchoredPosition({0, 110});
     anim->_title = title;
     const char* const words[2] = {"CORNER", "PARTY"};
     const float letterWidth = 150.0f;
@@ -98,10 +102,18 @@ void BuildStartScene(engine::Scene&) {
     scenekit::MakeCamera("SplashCamera", scenekit::INDIGO);
     auto* canvas = scenekit::MakeCanvas("SplashCanvas", 0);
     scenekit::MakeFullScreenImage("Background", canvas->transform(), scenekit::INDIGO);
+    // The seats' figures run in over the background and under the letters.
+    auto* figures = scenekit::MakeStretched("Figures", canvas->transform());
+    auto* picture = figures->gameObject()->AddComponent<engine::ui::RawImage>();
+    picture->raycastTarget = false;
+    auto* stage = figures->gameObject()->AddComponent<FigureStage>();
+    stage->_image = picture;
+    stage->_origin = {-8000.0f, 0.0f, 0.0f};  // clear of the menu's own stage
     auto* logo = engine::GameObject::Create<engine::ui::RectTransform>("Logo", canvas->transform());
     auto* logoView = logo->AddComponent<fw::scenes::LogoViewNew>();
     auto* anim = logo->AddComponent<SplashLogoAnimation>();
     anim->_logoView = logoView;
+    anim->_figures = stage;
     BuildTitle(logo->transform(), anim);
     auto* preloader = canvas->gameObject()->AddComponent<fw::scenes::Preloader>();
     preloader->_logoView = logoView;
