@@ -16,7 +16,10 @@ namespace {
 
 // Two idle and two dancing at first, so the row never moves in step.
 const std::vector<std::string> FIRST_MOVES = {"stay", "dance1", "stay", "dance3"};
-const char* const LATER_MOVES[] = {"dance1", "dance2", "dance3", "dance4", "dance5", "stay", "stay", "win", "jump1"};
+const char* const LATER_MOVES[] = {"dance1", "dance2", "dance3", "dance4", "dance5", "stay", "stay", "win"};
+
+// The seat marker under the feet reaches this far below them, in figure heights.
+constexpr float kMarkerDepth = 0.06f;
 
 struct ScreenBox {
     float left = 0, bottom = 0, right = 0, top = 0;
@@ -67,40 +70,41 @@ void LobbyFigures::Update() {
 void LobbyFigures::LateUpdate() { Arrange(); }
 
 void LobbyFigures::Arrange() {
-    if (!_stage || !_party || !_onePlayer || !_bottomButton) return;
+    if (!_stage || !_party || !_onePlayer || !_bottomButton || !_title) return;
     const int n = _stage->figureCount();
     if (n == 0) return;
     const float w = static_cast<float>(std::max(1, engine::Screen::width()));
     const float h = static_cast<float>(std::max(1, engine::Screen::height()));
-    const ScreenBox party = BoxOf(_party), one = BoxOf(_onePlayer), bottom = BoxOf(_bottomButton);
+    const ScreenBox party = BoxOf(_party), one = BoxOf(_onePlayer), bottom = BoxOf(_bottomButton), title = BoxOf(_title);
     const float gap = 0.02f * std::min(w, h);
     const float floor = bottom.top + gap;
-    // A figure is about half as wide as tall, dancing arms out: it never grows past its slot.
-    auto height = [](float zoneHeight, float slotWidth) { return std::max(0.0f, std::min(zoneHeight, slotWidth / 0.75f)); };
+    // A figure dancing with its arms out is about as wide as tall: it never grows past its slot.
+    auto height = [](float zoneHeight, float slotWidth) { return std::max(0.0f, std::min(zoneHeight, slotWidth / 0.95f)); };
     if (h > w) {
         const float top = one.bottom - gap;
-        const float slot = (w - 2.0f * gap) / static_cast<float>(n);
+        const float slot = (w - 4.0f * gap) / static_cast<float>(n);
         const float size = height((top - floor) * 0.85f, slot);  // room for ears and hats
         for (int i = 0; i < n; ++i) {
-            const float x = gap + slot * (static_cast<float>(i) + 0.5f);
+            const float x = 2.0f * gap + slot * (static_cast<float>(i) + 0.5f);
             const float yaw = (x < w * 0.5f ? -1.0f : 1.0f) * 15.0f;
-            _stage->Place(i, {x, floor}, size, yaw);
+            _stage->Place(i, {x, floor + size * kMarkerDepth}, size, yaw);
         }
         return;
     }
     // Landscape: the first half on the left of the party button, the rest on its right.
     const int leftCount = (n + 1) / 2, rightCount = n - leftCount;
-    const float zoneWidth = std::max(0.0f, party.left - 2.0f * gap);
-    const float rightZone = std::max(0.0f, w - party.right - 2.0f * gap);
+    const float zoneWidth = std::max(0.0f, party.left - 3.0f * gap);
+    const float rightZone = std::max(0.0f, w - party.right - 3.0f * gap);
     const float slot = std::min(zoneWidth / static_cast<float>(leftCount), rightZone / static_cast<float>(std::max(1, rightCount)));
-    const float size = height(party.top - floor, slot);
+    // On a wide screen the title comes down close: ears and hats stay under it.
+    const float size = height(std::min(party.top - floor, (title.bottom - gap - floor) * 0.8f), slot);
     for (int i = 0; i < n; ++i) {
         const bool left = i < leftCount;
         const int k = left ? i : i - leftCount, inZone = left ? leftCount : rightCount;
         // Each side's group stands in the middle of its free space.
-        const float zoneLeft = left ? gap : party.right + gap;
+        const float zoneLeft = left ? gap : party.right + 2.0f * gap;
         const float zone = left ? zoneWidth : rightZone;
         const float x = zoneLeft + zone * 0.5f + slot * (static_cast<float>(k) - 0.5f * static_cast<float>(inZone - 1));
-        _stage->Place(i, {x, floor}, size, left ? -20.0f : 20.0f);
+        _stage->Place(i, {x, floor + size * kMarkerDepth}, size, left ? -20.0f : 20.0f);
     }
 }

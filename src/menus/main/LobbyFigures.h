@@ -15,6 +15,7 @@ class LobbyFigures : public engine::Component {
 public:
     // Authored.
     FigureStage* _stage = nullptr;
+    engine::ui::RectTransform* _title = nullptr;
     engine::ui::RectTransform* _party = nullptr;
     engine::ui::RectTransform* _onePlayer = nullptr;
     engine::ui::RectTransform* _bottomButton = nullptr;  // any of the bottom row

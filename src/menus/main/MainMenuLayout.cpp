@@ -28,7 +28,7 @@ namespace {
 
 // "CORNER PARTY" with each letter in a seat colour, over a soft drop shadow. A thin space between
 // letters keeps the bold capitals from touching; on a portrait screen the words take two lines.
-void MakeTitle(Transform* root) {
+RectTransform* MakeTitle(Transform* root) {
     RectTransform* title = uistyle::MakeRect("Title", root, {0.5f, 1}, {0, -265}, {1400, 180});
     uistyle::ShapeLayout::Add(title, {{0.5f, 1}, {0, -265}, {1300, 180}}, {{0.5f, 1}, {0, -450}, {960, 380}});
     const std::string gap = "\xE2\x80\x89";  // U+2009
@@ -62,6 +62,7 @@ void MakeTitle(Transform* root) {
         .SetLoops(-1, engine::tween::LoopType::Yoyo)
         .SetUpdate(true)
         .SetTarget(title->gameObject());
+    return title;
 }
 
 }  // namespace
@@ -78,7 +79,7 @@ MenuTemplate MainMenuPrefab() {
         auto* lobby = figures->gameObject()->AddComponent<LobbyFigures>();
         lobby->_stage = stage;
 
-        MakeTitle(root);
+        lobby->_title = MakeTitle(root);
 
         // The party button: the game's main way in, with a dot per seat.
         Button* party =
