@@ -143,6 +143,17 @@ TEST_F(Executable, HeadlessRunShowsTheSplashThenLoadsTheMenu) {
     for (int k = 0; k < 4; ++k) EXPECT_GT(seatColoured[k], 100) << "seat colour " << k;
 }
 
+// The splash plays for about two seconds; a tap skips it and the menu scene loads at once.
+TEST_F(Executable, ATapSkipsTheSplash) {
+    for (const bool tap : {true, false}) {
+        SCOPED_TRACE(tap ? "tap" : "no tap");
+        const RunResult r = Start("--script " + Script(std::string("frames 10\n") + (tap ? "tap SplashCanvas/Logo\n" : "") +
+                                                       "frames 50\n"
+                                                       "expect-log time to load scene 'Main' = \n"));
+        EXPECT_EQ(r.code, tap ? 0 : 1) << r.err;
+    }
+}
+
 TEST_F(Executable, ListsEveryCatalogueEntryOnItsOwnLine) {
     const RunResult r = Start("--list-games");
     ASSERT_EQ(r.code, 0) << r.err;

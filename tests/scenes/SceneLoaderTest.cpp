@@ -7,6 +7,8 @@
 #include "app/scenes/BuildScenes.h"
 #include "app/scenes/SplashLogoAnimation.h"
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputServer.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
@@ -294,4 +296,43 @@ TEST_F(Loading, SplashCompletesOnceAndAsksForBuildPositionTwo) {
     EXPECT_TRUE(logo->GetComponent<Preloader>()->_logoComplete);
     RunLoad();
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Main");
+}
+
+TEST_F(Loading, ATapOrAKeySkipsTheSplashToTheFinishedLogo) {
+    struct Case {
+        const char* name;
+        bool key;
+    } cases[] = {{"tap", false}, {"key", true}};
+    // Input reaches the game through the input server's frame start, as in the game.
+    struct WithInputServer {
+        WithInputServer() { engine::InputServer::Install(); }
+        ~WithInputServer() { engine::InputServer::Shutdown(); }
+    } input;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneLoader::ResetRequest();
+        // Built as a template, so the preloader wakes with its logo view set.
+        engine::Prefab splash("Splash", [](engine::Transform*) {
+            auto* root = GameObject::Create("Logo");
+            auto* logo = root->AddComponent<LogoViewNew>();
+            auto* anim = root->AddComponent<SplashLogoAnimation>();
+            anim->_logoView = logo;
+            for (int i = 0; i < 3; ++i) anim->_letters.push_back(GameObject::Create("Letter", root->transform())->transform());
+            root->AddComponent<Preloader>()->_logoView = logo;
+            return root;
+        });
+        auto* anim = splash.Instantiate()->GetComponent<SplashLogoAnimation>();
+        Engine::Get().RunFrames(2, kDt);
+        ASSERT_LT(anim->_letters[2]->localScale().x, 0.5f);
+        if (c.key) engine::Input::InjectKeyDown(engine::Key::Space);
+        else engine::Input::InjectPointerDown(3, {10, 10});
+        Engine::Get().RunFrames(1, kDt);
+        EXPECT_TRUE(anim->skipped());
+        EXPECT_EQ(anim->_letters[2]->localScale(), engine::Vector3::one());
+        EXPECT_EQ(SceneLoader::sceneToLoad1, "Main");
+        if (c.key) engine::Input::InjectKeyUp(engine::Key::Space);
+        else engine::Input::InjectPointerUp(3);
+        RunLoad();
+        EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Main");
+    }
 }
