@@ -56,13 +56,13 @@ protected:
     static UserDataController& User() { return UserDataController::Instance(); }
     static std::string SeatId(int seat) { return User().PlayersData()->Players[static_cast<std::size_t>(seat)].PlayerId; }
     // The figure's drawn parts on screen, through the stage's camera.
-    static Box OnScreen(const Player* body, const Camera* cam) {
+    static Box OnScreen(const Player* body, const FigureStage* stage) {
         Box b{1e9f, 1e9f, -1e9f, -1e9f};
         for (const Renderer* r : body->GetComponentsInChildren<Renderer>(false)) {
             const Bounds w = r->bounds();
             for (int k = 0; k < 8; ++k) {
                 const Vector3 corner{k & 1 ? w.max().x : w.min().x, k & 2 ? w.max().y : w.min().y, k & 4 ? w.max().z : w.min().z};
-                const Vector3 s = cam->WorldToScreenPoint(corner);
+                const Vector2 s = stage->WorldToScreen(corner);
                 b = {std::min(b.left, s.x), std::min(b.bottom, s.y), std::max(b.right, s.x), std::max(b.top, s.y)};
             }
         }
@@ -122,11 +122,17 @@ TEST_F(LobbyFiguresTest, FiguresStayOnScreenAndClearOfEveryButtonAtEveryShape) {
             ASSERT_EQ(stage->figureCount(), 4);
             const float margin = 0.01f * static_cast<float>(std::min(s.w, s.h));
             for (int i = 0; i < 4; ++i) {
-                const Box f = OnScreen(stage->figure(i), stage->camera());
+                const Box f = OnScreen(stage->figure(i), stage);
                 EXPECT_GT(f.top - f.bottom, 0.12f * static_cast<float>(std::min(s.w, s.h))) << "figure " << i << " too small";
                 EXPECT_GE(f.left, -margin) << "figure " << i;
                 EXPECT_LE(f.right, static_cast<float>(s.w) + margin) << "figure " << i;
                 for (const char* b : buttons) EXPECT_FALSE(f.Overlaps(OnScreen(b), margin)) << "figure " << i << " over " << b;
+                // Only the stage's windows are drawn: a figure must not be cut by their edges.
+                const bool inWindow = std::any_of(stage->windows().begin(), stage->windows().end(), [&](const Rect& r) {
+                    return f.left >= r.xMin() - margin && f.right <= r.xMax() + margin && f.bottom >= r.yMin() - margin &&
+                           f.top <= r.yMax() + margin;
+                });
+                EXPECT_TRUE(inWindow) << "figure " << i << " cut by its window";
             }
         }
     }

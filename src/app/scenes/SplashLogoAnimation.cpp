@@ -71,6 +71,9 @@ void SplashLogoAnimation::Start() {
     if (_withFigures) {
         _figures->ShowSeats(kFigures, {"run"});
         _withFigures = _figures->figureCount() > 0;
+        // Only the band they run along is drawn; a cheer's raised arms included.
+        const float w = static_cast<float>(std::max(1, engine::Screen::width()));
+        _figures->SetWindows({engine::Rect::MinMax(0, _plan.feetY - 0.1f * _plan.height, w, _plan.feetY + 1.5f * _plan.height)});
     }
     const float lettersEnd = _letters.empty() ? 0.0f
                              : _withFigures   ? _run + _letterPop

@@ -11,7 +11,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/assets/AssetPaths.h"
@@ -104,10 +103,7 @@ void BuildStartScene(engine::Scene&) {
     scenekit::MakeFullScreenImage("Background", canvas->transform(), scenekit::INDIGO);
     // The seats' figures run in over the background and under the letters.
     auto* figures = scenekit::MakeStretched("Figures", canvas->transform());
-    auto* picture = figures->gameObject()->AddComponent<engine::ui::RawImage>();
-    picture->raycastTarget = false;
     auto* stage = figures->gameObject()->AddComponent<FigureStage>();
-    stage->_image = picture;
     stage->_origin = {-8000.0f, 0.0f, 0.0f};  // clear of the menu's own stage
     auto* logo = engine::GameObject::Create<engine::ui::RectTransform>("Logo", canvas->transform());
     auto* logoView = logo->AddComponent<fw::scenes::LogoViewNew>();

@@ -1,19 +1,23 @@
 #pragma once
 // The seats' figures on a small stage of their own, far from any scene's content, with its own
-// light and an orthographic camera drawing them into a screen-sized picture: the raw image this
-// component sits on, which a screen puts under its buttons. The screen says where each figure
-// stands in screen pixels, so the figures keep beside the buttons on every shape.
+// light, seen straight on by an orthographic view of the whole screen. The screen says where each
+// figure stands in screen pixels, so the figures keep beside its buttons on every shape, and which
+// windows of the screen they may appear in: only those are drawn (one small camera and picture
+// each, under the screen's buttons), so a menu that stays up long pays for little more than the
+// figures themselves. Without windows the whole screen is one.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
 class Camera;
 class GameObject;
+class RenderTexture;
 class Transform;
 namespace ui {
 class RawImage;
@@ -23,9 +27,8 @@ class Player;
 
 class FigureStage : public engine::Component {
 public:
-    // Authored.
-    engine::ui::RawImage* _image = nullptr;
-    engine::Vector3 _origin{-5000.0f, 0.0f, 0.0f};  // away from the podium and any arena
+    // Authored: where the stage stands, away from the podium and any arena.
+    engine::Vector3 _origin{-5000.0f, 0.0f, 0.0f};
 
     // One figure per seat for the first `count` seats of the players catalogue, each in the
     // skin its seat wears now, playing moves[i % size] from the start. Replaces earlier figures.
@@ -40,18 +43,32 @@ public:
     void Place(int i, engine::Vector2 feet, float heightPx, float yawDegrees);
     // Fires an animator trigger on figure i ("run", "win", "jump1"...).
     void Play(int i, const char* trigger);
-    engine::Camera* camera() const { return _camera.get(); }
+    // The parts of the screen (pixels) the figures are drawn in; empty: all of it.
+    void SetWindows(std::vector<engine::Rect> windows);
+    const std::vector<engine::Rect>& windows() const { return _wanted; }
+    // Where a point of the stage shows on the screen, in pixels.
+    engine::Vector2 WorldToScreen(engine::Vector3 world) const;
 
+    void LateUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    struct Window {
+        engine::Ref<engine::Camera> camera;
+        engine::ui::RawImage* image = nullptr;
+        std::shared_ptr<engine::RenderTexture> texture;
+    };
     void BuildStage();
+    void FitWindows();
+    float PixelsPerUnit() const;
+    engine::Vector3 ViewPoint(engine::Vector2 screen) const;  // on the view's plane through the eye
 
     engine::Ref<engine::GameObject> _stage;
-    engine::Ref<engine::Camera> _camera;
     std::vector<engine::Ref<engine::Transform>> _spots;
     std::vector<engine::Ref<Player>> _figures;
     std::vector<int> _skins;
+    std::vector<engine::Rect> _wanted;
+    std::vector<Window> _windows;
 };

@@ -25,6 +25,12 @@ struct ScreenBox {
     float left = 0, bottom = 0, right = 0, top = 0;
 };
 
+// The part of the screen a row of figures standing on floor can reach: ears, hats, a cheer's
+// bounce and raised arms included.
+engine::Rect Band(float left, float right, float floor, float size, float screenHeight) {
+    return engine::Rect::MinMax(left, floor - size * kMarkerDepth - 2.0f, right, std::min(screenHeight, floor + size * 1.5f));
+}
+
 ScreenBox BoxOf(const engine::ui::RectTransform* rt) {
     engine::Vector3 c[4];
     rt->GetWorldCorners(c);
@@ -89,6 +95,7 @@ void LobbyFigures::Arrange() {
             const float yaw = (x < w * 0.5f ? -1.0f : 1.0f) * 15.0f;
             _stage->Place(i, {x, floor + size * kMarkerDepth}, size, yaw);
         }
+        _stage->SetWindows({Band(0, w, floor, size, h)});
         return;
     }
     // Landscape: the first half on the left of the party button, the rest on its right.
@@ -107,4 +114,7 @@ void LobbyFigures::Arrange() {
         const float x = zoneLeft + zone * 0.5f + slot * (static_cast<float>(k) - 0.5f * static_cast<float>(inZone - 1));
         _stage->Place(i, {x, floor + size * kMarkerDepth}, size, left ? -20.0f : 20.0f);
     }
+    std::vector<engine::Rect> windows = {Band(0, party.left - 0.5f * gap, floor, size, h)};
+    if (rightCount > 0) windows.push_back(Band(party.right + 0.5f * gap, w, floor, size, h));
+    _stage->SetWindows(std::move(windows));
 }

@@ -71,11 +71,8 @@ MenuTemplate MainMenuPrefab() {
     return uistyle::MenuPrefab<MainMenu>("MainMenu", [](MainMenu* m, Transform* root) {
         // The seats' figures, behind everything else on the menu.
         RectTransform* figures = uistyle::MakeStretched("Figures", root);
-        auto* picture = figures->gameObject()->AddComponent<RawImage>();
-        picture->raycastTarget = false;
         figures->gameObject()->AddComponent<uistyle::CoverScreen>();
         auto* stage = figures->gameObject()->AddComponent<FigureStage>();
-        stage->_image = picture;
         auto* lobby = figures->gameObject()->AddComponent<LobbyFigures>();
         lobby->_stage = stage;
 
