@@ -4,51 +4,24 @@
 // finished on the GPU.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <string>
 
-#include "app/scenes/AppDataInit.h"
-#include "app/scenes/BuildScenes.h"
-#include "engine/Engine.h"
-#include "engine/core/Application.h"
+#include "MenuSceneBench.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/input/InputServer.h"
-#include "engine/platform/Screen.h"
-#include "engine/platform/Window.h"
 #include "engine/render/RenderServer.h"
-#include "engine/tween/TweenServer.h"
-#include "engine/ui/UIServer.h"
-#include "framework/localization/LocalizationData.h"
-#include "framework/localization/ServiceLocalization.h"
 #include "framework/progress/Constants.h"
 #include "framework/progress/UserDataController.h"
-#include "framework/updater/Updater.h"
 #include "shared/skins/SkinsContent.h"
-#include "skins/SkinsController.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-bool EnsureGL() {
-    static const bool gl = [] {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Screen::SetResolution(1280, 720);
-        WindowOptions o;
-        o.width = 1280;
-        o.height = 720;
-        Window::Open(WindowMode::Headless, o);
-        RenderServer::Install(Window::mode());
-        return Window::hasGL();
-    }();
-    return gl;
-}
+using benchmenu::EnsureGL;
+using benchmenu::kDt;
 
 GameObject* Find(Transform* t, const std::string& name) {
     if (t->gameObject()->name() == name) return t->gameObject();
@@ -57,42 +30,18 @@ GameObject* Find(Transform* t, const std::string& name) {
     return nullptr;
 }
 
-// The menu scene with the packaged catalogues, four seats and a private save folder.
-struct MenuScene {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("cp_bench_menu_" + std::to_string(::getpid()));
+// The menu scene with four seats in their skins.
+struct MenuScene : benchmenu::MenuScene {
     GameObject* figures = nullptr;
 
-    MenuScene() {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        Application::setPersistentDataPath(dir.string());
-        Application::setIdentifier("");
-        Engine::Get().Reset();
-        InputServer::Install();
-        ui::UIServer::Install();
-        tween::TweenServer::Install();
-        RenderServer::Install(Window::mode());
-        GameObject::Create("Updater")->AddComponent<org::quorvel::framework::Updater>();
-        using org::quorvel::framework::services::ServiceLocalization;
-        ServiceLocalization::ResetInstance();
-        ServiceLocalization::Instance().Init(org::quorvel::framework::LocalizationsData::LoadDefault());
-        SkinsController::ResetInstance();
-        UserDataController::ResetInstance();
-        const GameCatalogues& c = PackagedCatalogues();
-        content::skins::InstallPlayerSkins();
-        SkinsController::Instance().Init(c.skins, c.coloredSkins);
-        UserDataController::Instance().Init(c.miniGames, c.players, c.resources);
-        UserDataController::Instance().SetResource(Constants::RES_USERS_COUNT, 4);
-        RegisterBuildScenes();
-        SceneManager::LoadScene(MAIN_SCENE_NAME);
-        for (int i = 0; i < 30; ++i) Engine::Get().Frame(kDt);
+    MenuScene()
+        : benchmenu::MenuScene("cp_bench_menu_", [] {
+              content::skins::InstallPlayerSkins();
+              UserDataController::Instance().SetResource(Constants::RES_USERS_COUNT, 4);
+          }) {
         for (int s = 0; s < SceneManager::sceneCount() && !figures; ++s)
             for (GameObject* root : SceneManager::GetSceneAt(s)->GetRootGameObjects())
                 if ((figures = Find(root->transform(), "Figures"))) break;
-    }
-    ~MenuScene() {
-        Engine::Get().Reset();
-        std::filesystem::remove_all(dir);
     }
 };
 

@@ -3,26 +3,10 @@
 // skin's 800 x 800 icon from the 3D preview. CPU time is the whole process's, software GL's drawing
 // threads included, so it stays meaningful on a loaded machine where the wall time is not.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "app/scenes/AppDataInit.h"
-#include "app/scenes/BuildScenes.h"
-#include "engine/Engine.h"
-#include "engine/core/Application.h"
-#include "engine/input/InputServer.h"
-#include "engine/platform/Screen.h"
-#include "engine/platform/Window.h"
-#include "engine/render/RenderServer.h"
-#include "engine/tween/TweenServer.h"
-#include "engine/ui/UIServer.h"
-#include "framework/localization/LocalizationData.h"
-#include "framework/localization/ServiceLocalization.h"
-#include "framework/progress/UserDataController.h"
+#include "MenuSceneBench.h"
+#include "engine/render/ImageData.h"
 #include "framework/services/save/ServiceSaveData.h"
-#include "framework/updater/Updater.h"
 #include "menus/core/MenusController.h"
 #include "menus/main/MainMenu.h"
 #include "menus/skins/SkinsMenu.h"
@@ -36,64 +20,25 @@ using org::quorvel::framework::services::ServiceSaveData;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using benchmenu::EnsureGL;
+using benchmenu::kDt;
 
-bool EnsureGL() {
-    static const bool gl = [] {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Screen::SetResolution(1280, 720);
-        WindowOptions o;
-        o.width = 1280;
-        o.height = 720;
-        Window::Open(WindowMode::Headless, o);
-        RenderServer::Install(Window::mode());
-        return Window::hasGL();
-    }();
-    return gl;
-}
-
-// The menu scene with the packaged catalogues, a private save folder and 40 user skins beside
-// the 10 default ones, each with an icon file that the cache has already read.
-struct MenuScene {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("cp_bench_skins_" + std::to_string(::getpid()));
-
-    MenuScene() {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        Application::setPersistentDataPath(dir.string());
-        Application::setIdentifier("");
-        Engine::Get().Reset();
-        InputServer::Install();
-        ui::UIServer::Install();
-        tween::TweenServer::Install();
-        RenderServer::Install(Window::mode());
-        GameObject::Create("Updater")->AddComponent<org::quorvel::framework::Updater>();
-        using org::quorvel::framework::services::ServiceLocalization;
-        ServiceLocalization::ResetInstance();
-        ServiceLocalization::Instance().Init(org::quorvel::framework::LocalizationsData::LoadDefault());
-        SkinsController::ResetInstance();
-        UserDataController::ResetInstance();
-        ServiceTexturesCache::ResetInstance();
-        const GameCatalogues& c = PackagedCatalogues();
-        SkinsController::Instance().Init(c.skins, c.coloredSkins);
-        UserDataController::Instance().Init(c.miniGames, c.players, c.resources);
-        ImageData icon(800, 800, Color32(120, 90, 200, 255));
-        for (int i = 0; i < 40; ++i) {
-            auto skin = SkinsController::CreateColoredSkinData(SkinsController::Instance().Skins()[i % 5]);
-            skin->Name = "Skin " + std::to_string(i);
-            skin->Id = SkinsController::START_USER_SKIN_ID + i;
-            SkinsController::Instance().SaveUserSkin(skin);
-            ServiceSaveData::Save(icon, skin->ImageFilename(), true, true);
-            ServiceTexturesCache::Instance().GetTexture(skin->ImageFilename());
-        }
-        RegisterBuildScenes();
-        SceneManager::LoadScene(MAIN_SCENE_NAME);
-        for (int i = 0; i < 30; ++i) Engine::Get().Frame(kDt);
-    }
-    ~MenuScene() {
-        Engine::Get().Reset();
-        std::filesystem::remove_all(dir);
-    }
+// The menu scene with 40 user skins beside the 10 default ones, each with an icon file that the
+// cache has already read.
+struct MenuScene : benchmenu::MenuScene {
+    MenuScene()
+        : benchmenu::MenuScene("cp_bench_skins_", [] {
+              ServiceTexturesCache::ResetInstance();
+              ImageData icon(800, 800, Color32(120, 90, 200, 255));
+              for (int i = 0; i < 40; ++i) {
+                  auto skin = SkinsController::CreateColoredSkinData(SkinsController::Instance().Skins()[i % 5]);
+                  skin->Name = "Skin " + std::to_string(i);
+                  skin->Id = SkinsController::START_USER_SKIN_ID + i;
+                  SkinsController::Instance().SaveUserSkin(skin);
+                  ServiceSaveData::Save(icon, skin->ImageFilename(), true, true);
+                  ServiceTexturesCache::Instance().GetTexture(skin->ImageFilename());
+              }
+          }) {}
 };
 
 // From the show request to the first frame drawn with the menu: the list is rebuilt, the seat

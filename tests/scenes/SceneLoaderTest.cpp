@@ -265,6 +265,24 @@ TEST_F(Loading, ARequestDuringALoadReplacesItWithoutASecondOverlay) {
     }
 }
 
+namespace {
+
+// A splash logo of three letters without figures, with its preloader; a template, so the
+// preloader wakes with its logo view set.
+engine::Prefab SplashLogo() {
+    return engine::Prefab("Splash", [](engine::Transform*) {
+        auto* root = GameObject::Create("Logo");
+        auto* logo = root->AddComponent<LogoViewNew>();
+        auto* anim = root->AddComponent<SplashLogoAnimation>();
+        anim->_logoView = logo;
+        for (int i = 0; i < 3; ++i) anim->_letters.push_back(GameObject::Create("Letter", root->transform())->transform());
+        root->AddComponent<Preloader>()->_logoView = logo;
+        return root;
+    });
+}
+
+}  // namespace
+
 TEST_F(Loading, SplashCompletesOnceAndAsksForBuildPositionTwo) {
     auto* go = GameObject::Create("Splash");
     auto* view = go->AddComponent<LogoViewNew>();
@@ -275,17 +293,7 @@ TEST_F(Loading, SplashCompletesOnceAndAsksForBuildPositionTwo) {
     EXPECT_EQ(calls, 1);
 
     // The real logo animation drives the preloader to the menu scene.
-    engine::Prefab splash("Splash", [](engine::Transform*) {
-        auto* root = GameObject::Create("Logo");
-        auto* logo = root->AddComponent<LogoViewNew>();
-        auto* anim = root->AddComponent<SplashLogoAnimation>();
-        anim->_logoView = logo;
-        for (int i = 0; i < 3; ++i) anim->_letters.push_back(GameObject::Create("Letter", root->transform())->transform());
-        auto* pre = root->AddComponent<Preloader>();
-        pre->_logoView = logo;
-        return root;
-    });
-    GameObject* logo = splash.Instantiate();
+    GameObject* logo = SplashLogo().Instantiate();
     auto* anim = logo->GetComponent<SplashLogoAnimation>();
     Engine::Get().RunFrames(2, kDt);
     EXPECT_LT(anim->_letters[2]->localScale().x, 0.5f);  // letters start hidden and pop in
@@ -311,17 +319,7 @@ TEST_F(Loading, ATapOrAKeySkipsTheSplashToTheFinishedLogo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SceneLoader::ResetRequest();
-        // Built as a template, so the preloader wakes with its logo view set.
-        engine::Prefab splash("Splash", [](engine::Transform*) {
-            auto* root = GameObject::Create("Logo");
-            auto* logo = root->AddComponent<LogoViewNew>();
-            auto* anim = root->AddComponent<SplashLogoAnimation>();
-            anim->_logoView = logo;
-            for (int i = 0; i < 3; ++i) anim->_letters.push_back(GameObject::Create("Letter", root->transform())->transform());
-            root->AddComponent<Preloader>()->_logoView = logo;
-            return root;
-        });
-        auto* anim = splash.Instantiate()->GetComponent<SplashLogoAnimation>();
+        auto* anim = SplashLogo().Instantiate()->GetComponent<SplashLogoAnimation>();
         Engine::Get().RunFrames(2, kDt);
         ASSERT_LT(anim->_letters[2]->localScale().x, 0.5f);
         if (c.key) engine::Input::InjectKeyDown(engine::Key::Space);
