@@ -1,5 +1,7 @@
 #include "skins/SkinSaveRecords.h"
 
+#include "framework/assets/JsonFields.h"
+
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -198,20 +200,25 @@ bool org::quorvel::framework::services::JsonRecord<SavedColoredSkinsData>::Read(
                                                                                 SavedColoredSkinsData& out) {
     nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return false;
+    bool whole = true;
+    const auto number = [&whole](const nlohmann::json& v) {
+        const auto n = org::quorvel::framework::WholeNumber<std::int32_t>(v);
+        whole = whole && n.has_value();
+        return n.value_or(0);
+    };
     try {
         out.Skins.clear();
         for (const auto& s : j.value("Skins", nlohmann::json::array())) {
-            SavedColoredSkinData skin{s.at("Id").get<std::int32_t>(), s.at("Name").get<std::string>(),
-                                      s.at("SkinName").get<std::string>(), {}};
+            SavedColoredSkinData skin{number(s.at("Id")), s.at("Name").get<std::string>(), s.at("SkinName").get<std::string>(), {}};
             for (const auto& c : s.value("Colors", nlohmann::json::array()))
-                skin.Colors.push_back({c.at("Name").get<std::string>(), c.at("R").get<std::int32_t>(), c.at("G").get<std::int32_t>(),
-                                       c.at("B").get<std::int32_t>(), c.at("A").get<std::int32_t>()});
+                skin.Colors.push_back({c.at("Name").get<std::string>(), number(c.at("R")), number(c.at("G")), number(c.at("B")),
+                                       number(c.at("A"))});
             out.Skins.push_back(std::move(skin));
         }
     } catch (const nlohmann::json::exception&) {
         return false;
     }
-    return true;
+    return whole;
 }
 
 nrbf::Value org::quorvel::framework::services::BinaryRecord<SkinOpenList>::Write(nrbf::Document& doc, const SkinOpenList& data) {

@@ -83,6 +83,34 @@ TEST_F(SkinFilesTest, ReadsFilesWrittenByTheDotNetFormatter) {
     }
 }
 
+// The coloured skins' JSON file: a number that is no whole 32-bit value refuses the file instead
+// of being converted (the fuzzer's 79-digit id was undefined behaviour).
+TEST(SkinJsonRecord, NumbersThatAreNoWholeValueRefuseTheFile) {
+    using org::quorvel::framework::services::JsonRecord;
+    const auto file = [](const std::string& id, const std::string& red) {
+        return R"({"Skins": [{"Id": )" + id + R"(, "Name": "Tomato", "SkinName": "Buddy", "Colors": [{"Name": "Body", "R": )" + red +
+               R"(, "G": 2, "B": 3, "A": 255}]}]})";
+    };
+    struct Case {
+        std::string id, red;
+        bool read;
+    } cases[] = {
+        {"7", "200", true},
+        {"8155555555555555555555555555555555555555555555555555555555555555555555555555555", "1", false},
+        {"2147483648", "1", false},
+        {"7", "1.5", false},
+        {"7", "-1e300", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id + " / " + c.red);
+        SavedColoredSkinsData skins;
+        EXPECT_EQ(JsonRecord<SavedColoredSkinsData>::Read(file(c.id, c.red), skins), c.read);
+        if (c.read) {
+            EXPECT_EQ(skins.Skins.at(0).Colors.at(0).R, 200);
+        }
+    }
+}
+
 // Unreadable skin files of every sort: the lists start as on a first run, the error is logged,
 // the player's bytes are kept beside, never overwritten by the next save, and the coins and
 // gems in the player's own record are not touched.

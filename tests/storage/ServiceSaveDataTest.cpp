@@ -206,6 +206,31 @@ TEST_F(ServiceSaveDataTest, JsonRoundTripsAndDamagedJsonIsKeptAside) {
     EXPECT_EQ(std::string(kept.begin(), kept.end()), broken);
 }
 
+// A number that is no whole 32-bit value refuses the record (kept aside) instead of being
+// converted: a fraction or a huge value became whatever the conversion made of it.
+TEST_F(ServiceSaveDataTest, JsonNumbersThatAreNoWholeValueRefuseTheRecord) {
+    struct Case {
+        const char* value;
+        bool read;
+    } cases[] = {
+        {"42", true}, {"-2147483648", true}, {"2147483647", true},
+        {"2147483648", false}, {"-2147483649", false}, {"18446744073709551615", false},
+        {"1.5", false}, {"8155555555555555555555555555555555555555555555555555555555555555555555555555555", false},
+        {"1e308", false}, {"\"7\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ServiceSaveData::SaveText(std::string("{\"Name\": \"x\", \"Resources\": [{\"Id\": \"coin\", \"Value\": ") + c.value + "}]}",
+                                  "User.json");
+        auto loaded = ServiceSaveData::LoadJson<UserData>("User.json");
+        EXPECT_EQ(loaded != nullptr, c.read);
+        if (loaded) {
+            EXPECT_EQ(std::to_string(loaded->Resources.at(0).Value), c.value);
+        }
+        fs::remove(PathOf("User.json.damaged"));
+    }
+}
+
 TEST_F(ServiceSaveDataTest, TextRoundTripsAndReplaces) {
     ASSERT_TRUE(ServiceSaveData::SaveText("first ✓", "notes/a.txt"));
     ASSERT_TRUE(ServiceSaveData::SaveText("second", "notes/a.txt"));

@@ -2,12 +2,41 @@
 // Typed fields of one record of an authored JSON file. A field of the wrong type is logged with
 // the file, the record, the field and the type it must have, and reads as the given default, so
 // one bad value costs that value, never the process.
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 namespace org::quorvel::framework {
+
+// The whole number v holds when it fits T; nothing for a fraction, text or a number out of T's
+// range (converting those is undefined or wraps: a save claiming an id of 8e78 must not).
+template <class T>
+std::optional<T> WholeNumber(const nlohmann::json& v) {
+    static_assert(std::is_integral_v<T> && std::is_signed_v<T>);
+    if (!v.is_number_integer()) return std::nullopt;
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return std::nullopt;
+        return static_cast<T>(u);
+    }
+    const auto n = v.get<std::int64_t>();
+    if (n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max()) return std::nullopt;
+    return static_cast<T>(n);
+}
+
+// A finite number that fits a float, or nothing.
+inline std::optional<float> FiniteFloat(const nlohmann::json& v) {
+    if (!v.is_number()) return std::nullopt;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(d);
+}
 
 class JsonFields {
 public:

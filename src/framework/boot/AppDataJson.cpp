@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <nlohmann/json.hpp>
 
+#include "framework/assets/JsonFields.h"
 #include "framework/boot/AppData.h"
 #include "framework/log/Log.h"
 
@@ -87,8 +88,8 @@ engine::Color ReadColor(const Reader& r, const json& j, engine::Color fallback) 
     if (j.is_string()) {
         if (auto c = engine::Color::FromHex(j.get<std::string>())) return *c;
     }
-    if (j.is_array() && j.size() >= 3 && std::all_of(j.begin(), j.end(), [](const json& v) { return v.is_number(); })) {
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
+    if (j.is_array() && j.size() >= 3 && std::all_of(j.begin(), j.end(), [](const json& v) { return FiniteFloat(v).has_value(); })) {
+        return {*FiniteFloat(j[0]), *FiniteFloat(j[1]), *FiniteFloat(j[2]), j.size() > 3 ? *FiniteFloat(j[3]) : 1.0f};
     }
     Log::E("AppData.Load", r.path() + ": \"SceneLoadingColor\" must be \"#RRGGBB\" or [r, g, b(, a)], not " + j.dump() + "; keeping the default");
     return fallback;

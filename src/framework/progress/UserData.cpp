@@ -1,5 +1,7 @@
 #include "framework/progress/UserData.h"
 
+#include "framework/assets/JsonFields.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -196,21 +198,27 @@ std::string org::quorvel::framework::services::JsonRecord<UserData>::Write(const
 bool org::quorvel::framework::services::JsonRecord<UserData>::Read(std::string_view json, UserData& out) {
     nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return false;
+    bool whole = true;
+    const auto number = [&whole](const nlohmann::json& v) {
+        const auto n = org::quorvel::framework::WholeNumber<std::int32_t>(v);
+        whole = whole && n.has_value();
+        return n.value_or(0);
+    };
     try {
         out.Name = j.value("Name", std::string());
         out.Resources.clear();
         if (j.contains("Resources") && j["Resources"].is_array()) {
-            for (const auto& r : j["Resources"]) out.Resources.push_back({r.at("Id").get<std::string>(), r.at("Value").get<std::int32_t>()});
+            for (const auto& r : j["Resources"]) out.Resources.push_back({r.at("Id").get<std::string>(), number(r.at("Value"))});
         }
         out.MiniGamesStatisticData.reset();
         if (j.contains("MiniGamesStatisticData") && j["MiniGamesStatisticData"].is_object()) {
             out.MiniGamesStatisticData.emplace();
             for (const auto& g : j["MiniGamesStatisticData"].value("Games", nlohmann::json::array()))
                 out.MiniGamesStatisticData->Games.push_back(
-                    {g.at("CountGames").get<std::int32_t>(), g.at("GameplayTimeSeconds").get<std::int32_t>()});
+                    {number(g.at("CountGames")), number(g.at("GameplayTimeSeconds"))});
         }
     } catch (const nlohmann::json::exception&) {
         return false;
     }
-    return true;
+    return whole;
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/assets/JsonFields.h"
 #include "framework/log/Log.h"
 
 const ShopElementData* ShopData::Find(std::string_view id) const {
@@ -31,8 +32,8 @@ std::string ReadEntry(const nlohmann::json& j, ShopElementData& out) {
     if (!has("Id") || !j["Id"].is_string()) return "\"Id\" must be a string" + got("Id");
     out.Id = j["Id"].get<std::string>();
     const auto& type = j.value("PriceType", nlohmann::json());
-    if (type.is_number_integer())
-        out.PriceType = static_cast<PriceType>(type.get<int>());
+    if (type.is_number_integer() && org::quorvel::framework::WholeNumber<int>(type))
+        out.PriceType = static_cast<PriceType>(*org::quorvel::framework::WholeNumber<int>(type));
     else if (!type.is_string() || !PriceTypeFromName(type.get<std::string>(), out.PriceType))
         return "\"PriceType\" must be a price type name or number" + got("PriceType");
     if (!has("Resources") || !j["Resources"].is_array()) return "\"Resources\" must be a list" + got("Resources");

@@ -50,7 +50,9 @@ std::shared_ptr<engine::Texture2D> OptionalTexture(const std::string& relative) 
 
 bool PriceTypeFrom(const json& j, PriceType& out) {
     if (j.is_number_integer()) {
-        out = static_cast<PriceType>(j.get<int>());
+        const auto n = org::quorvel::framework::WholeNumber<int>(j);
+        if (!n) return false;
+        out = static_cast<PriceType>(*n);
         return true;
     }
     if (!j.is_string()) return false;
@@ -73,9 +75,13 @@ bool ColorFrom(const json& j, engine::Color& out) {
         return true;
     }
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-        for (const auto& v : j)
-            if (!v.is_number()) return false;
-        out = engine::Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
+        float c[4] = {0, 0, 0, 1};
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            const auto v = org::quorvel::framework::FiniteFloat(j[i]);
+            if (!v) return false;
+            c[i] = *v;
+        }
+        out = engine::Color(c[0], c[1], c[2], c[3]);
         return true;
     }
     return false;
