@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PhysicsTestSupport.h"
 
 using namespace engine;
@@ -272,6 +274,52 @@ TEST_F(BodiesTest, CollidersWithoutABodyAreStaticAndFollowTheirTransform) {
     shelf->transform()->setPosition({0, -3, 0});
     Run(90);
     EXPECT_NEAR(ball->transform()->position().y, -2.65f, 0.05f);
+}
+
+// The world skips its walk over static colliders while none may have changed; after a long still
+// spell every kind of change must still reach the world before the next query.
+TEST_F(BodiesTest, StaticCollidersLeftStillStillFollowEveryChange) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject* holder, GameObject* shelf);
+        float topY;  // where a ray from above hits; NAN: no hit
+    };
+    const Case cases[] = {
+        {"moved itself", [](GameObject*, GameObject* s) { s->transform()->setPosition({0, -3, 0}); }, -2.9f},
+        {"moved with its parent", [](GameObject* h, GameObject*) { h->transform()->setPosition({0, -3, 0}); }, -2.9f},
+        {"scaled with its parent", [](GameObject* h, GameObject*) { h->transform()->setLocalScale({1, 10, 1}); }, 1.0f},
+        {"moved while switched off",
+         [](GameObject*, GameObject* s) {
+             auto* box = s->GetComponent<BoxCollider>();
+             box->setEnabled(false);
+             Run(5);
+             s->transform()->setPosition({0, -3, 0});
+             Run(5);
+             box->setEnabled(true);
+         },
+         -2.9f},
+        {"put on a layer rays ignore", [](GameObject*, GameObject* s) { s->setLayer(2); }, NAN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Get().Reset();
+        Physics::Reset();
+        GameObject* holder = GameObject::Create("holder");
+        GameObject* shelf = StaticBox("shelf", {0, 0, 0}, {2, 0.2f, 2});
+        shelf->transform()->SetParent(holder->transform());
+        StaticBox("elsewhere", {10, 0, 0}, {1, 1, 1});
+        Run(30);
+        c.change(holder, shelf);
+        Run(1);
+        RaycastHit hit;
+        const bool hitSomething = Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 100.0f);
+        if (std::isnan(c.topY)) {
+            EXPECT_FALSE(hitSomething);
+        } else {
+            ASSERT_TRUE(hitSomething);
+            EXPECT_NEAR(hit.point.y, c.topY, 1e-3f);
+        }
+    }
 }
 
 }  // namespace

@@ -11,8 +11,6 @@ void Component::Update() { Engine::Get().SkipPhase(this, Engine::kUpdatePhase); 
 void Component::FixedUpdate() { Engine::Get().SkipPhase(this, Engine::kFixedPhase); }
 void Component::LateUpdate() { Engine::Get().SkipPhase(this, Engine::kLatePhase); }
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-
 const std::string& Component::name() const {
     static const std::string none;
     return gameObject_ ? gameObject_->name() : none;
@@ -26,6 +24,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && g
 void Component::setEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    Engine::Get().ComponentEnabledChanged(this);
     if (!awoken_ || !gameObject_->activeInHierarchy() || destroyRequested_) return;
     if (value) Engine::Get().ComponentActivated(this);
     else Engine::Get().ComponentDeactivated(this);

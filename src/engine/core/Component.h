@@ -24,7 +24,7 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    Transform* transform() const { return transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(const std::string& tag) const;
@@ -88,6 +88,7 @@ private:
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, kept here: read on every hot path
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

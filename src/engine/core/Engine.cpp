@@ -9,6 +9,11 @@
 
 namespace engine {
 
+namespace {
+// Beside the phase flags in liveSkips_: the component is disabled.
+constexpr std::uint8_t kDisabledFlag = 8;
+}  // namespace
+
 Engine& Engine::Get() {
     static Engine engine;
     return engine;
@@ -30,7 +35,7 @@ void Engine::ForEachLive(F&& f, std::uint8_t phase) {
     for (std::size_t i = 0; i < n; ++i) {
         // The flags sit side by side: most components have nothing for a phase and are passed over
         // without touching their memory.
-        if (liveSkips_[i] & phase) continue;
+        if (liveSkips_[i] & (phase | kDisabledFlag)) continue;
         Component* c = live_[i];
         if (!c || !c->enabled_ || c->destroyRequested_ || !c->gameObject_->activeInHierarchy_) continue;
         try {
@@ -80,12 +85,19 @@ void Engine::SkipPhase(const Component* c, Phase phase) {
     if (i >= 0 && i < static_cast<int>(live_.size()) && live_[i] == c) liveSkips_[i] |= phase;
 }
 
+void Engine::ComponentEnabledChanged(const Component* c) {
+    const int i = c->liveIndex_;
+    if (i < 0 || i >= static_cast<int>(live_.size()) || live_[i] != c) return;
+    if (c->enabled_) liveSkips_[i] &= static_cast<std::uint8_t>(~kDisabledFlag);
+    else liveSkips_[i] |= kDisabledFlag;
+}
+
 void Engine::ComponentActivated(Component* c) {
     if (!c->awoken_) {
         c->awoken_ = true;
         c->liveIndex_ = static_cast<int>(live_.size());
         live_.push_back(c);
-        liveSkips_.push_back(0);
+        liveSkips_.push_back(c->enabled_ ? 0 : kDisabledFlag);
         Guard(c->name().c_str(), [c] { c->Awake(); });
         if (c->destroyRequested_ || !c->gameObject_->activeInHierarchy_) return;
     }

@@ -67,6 +67,9 @@ public:
     // A phase the component has nothing for (its empty base method ran): the passes skip it from now.
     enum Phase : std::uint8_t { kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4, kAllPhases = 7 };
     void SkipPhase(const Component* c, Phase phase);
+    // Mirrors the component's enabled flag beside the phase flags, so passes skip disabled ones
+    // without touching their memory.
+    void ComponentEnabledChanged(const Component* c);
     void ScheduleInvoke(Component* owner, const std::string& name, float delay, float rate, std::function<void()> op);
     void CancelInvokes(const Component* owner, const std::string* name);
     bool HasInvoke(const Component* owner, const std::string* name) const;

@@ -11,6 +11,7 @@ namespace engine {
 GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform) : name_(std::move(name)) {
     transform_ = transform.get();
     transform_->gameObject_ = this;
+    transform_->transform_ = transform_;
     transform_->awoken_ = true;  // transforms have no phases
     components_.push_back(std::move(transform));
 }
@@ -42,6 +43,7 @@ GameObject* GameObject::CreateWith(std::string name, std::unique_ptr<Transform> 
 void GameObject::AddComponentInternal(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->transform_ = transform_;
     components_.push_back(std::move(c));
     if (activeInHierarchy_) Engine::Get().ComponentActivated(raw);
 }

@@ -34,7 +34,13 @@ public:
     void setTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void setLayer(int l) { layer_ = l; }
+    void setLayer(int l) {
+        if (l == layer_) return;
+        layer_ = l;
+        ++layerChanges_;
+    }
+    // Grows whenever any object changes its layer.
+    static unsigned long long LayerChanges() { return layerChanges_; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -80,6 +86,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline unsigned long long layerChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool pendingConstruction_ = false;  // built inside a ConstructionScope that is still open

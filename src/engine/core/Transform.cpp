@@ -11,10 +11,13 @@ namespace engine {
 
 Transform::~Transform() = default;
 
+unsigned long long Transform::watchedChanges_ = 0;
+
 void Transform::MarkDirty() {
     dirty_ = true;
     hasChanged = true;
     ++version_;
+    if (watched_) ++watchedChanges_;
     OnHierarchyChanged();
     for (Transform* c : children_) c->MarkDirty();
 }
@@ -214,6 +217,7 @@ void Transform::SetSiblingIndex(int index) {
     if (parent_) move(parent_->children_, this);
     else if (gameObject()->scene_) move(gameObject()->scene_->roots_, gameObject());
     ++version_;
+    if (watched_) ++watchedChanges_;
     OnHierarchyChanged();
 }
 

@@ -76,6 +76,11 @@ public:
     bool hasChanged = true;
     // Grows on every change of this transform or an ancestor.
     unsigned version() const { return version_; }
+    // A watched transform counts its changes (its ancestors' included) in one shared counter, so
+    // a system holding copies of many poses that seldom move can tell at once that none did.
+    // Watching is for life: a transform that was watched once only makes the counter tick more.
+    void Watch() { watched_ = true; }
+    static unsigned long long WatchedChanges() { return watchedChanges_; }
 
 protected:
     // Rectangle transforms recompute their layout here.
@@ -98,7 +103,9 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 lossyScale_;
     mutable bool dirty_ = true;
+    bool watched_ = false;
     unsigned version_ = 0;
+    static unsigned long long watchedChanges_;
 };
 
 }  // namespace engine

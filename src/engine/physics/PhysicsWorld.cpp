@@ -192,6 +192,7 @@ void PhysicsWorld::Reset() {
     DefaultLayers();
     pairs.clear();
     refilter = true;
+    staticsDirty = true;
 }
 
 // ---- what Bullet objects stand for ----
@@ -486,12 +487,14 @@ void PhysicsWorld::InsertStatic(ColliderData* cd) {
     cd->layer = cd->c->gameObject()->layer();
     world->addCollisionObject(cd->object.get(), 1, -1);
     cd->inWorld = true;
+    staticsDirty = true;
 }
 
 void PhysicsWorld::ExtractStatic(ColliderData* cd) {
     if (!cd->inWorld) return;
     world->removeCollisionObject(cd->object.get());
     cd->inWorld = false;
+    staticsDirty = true;
 }
 
 void PhysicsWorld::PlaceStatic(ColliderData* cd) {
@@ -544,6 +547,7 @@ void PhysicsWorld::Attach(ColliderData* cd, BodyData* owner) {
     }
     if (!owner) {
         statics.push_back(cd);
+        c->transform()->Watch();
         PlaceStatic(cd);
         InsertStatic(cd);
         return;
@@ -900,6 +904,21 @@ void PhysicsWorld::SyncIn() {
             for (ColliderData* cd : b->triggers) PlaceTrigger(cd, pose);
         }
     }
+    const unsigned long long staticMoves = Transform::WatchedChanges(), layerChanges = GameObject::LayerChanges();
+    if (staticsDirty || staticMoves != seenStaticMoves || layerChanges != seenLayerChanges) {
+        staticsDirty = false;
+        seenStaticMoves = staticMoves;
+        seenLayerChanges = layerChanges;
+        SyncStatics();
+    }
+    if (jointsDirty) {
+        jointsDirty = false;
+        for (JointData* jd : joints)
+            if (!jd->constraint) BuildJoint(jd);
+    }
+}
+
+void PhysicsWorld::SyncStatics() {
     for (ColliderData* cd : statics) {
         if (!cd->inWorld) continue;
         Transform* t = cd->c->transform();
@@ -917,25 +936,21 @@ void PhysicsWorld::SyncIn() {
         }
         PlaceStatic(cd);
     }
-    if (jointsDirty) {
-        jointsDirty = false;
-        for (JointData* jd : joints)
-            if (!jd->constraint) BuildJoint(jd);
-    }
+    staticTriggerLayers = 0;
+    for (ColliderData* cd : statics)
+        if (cd->inWorld && cd->c->isTrigger()) staticTriggerLayers |= 1u << (cd->layer & 31);
 }
 
 void PhysicsWorld::ParkUntouchable() {
     // A kinematic body only meets dynamic bodies and triggers. Animated limbs of standing figures
     // (layer "OnlyGround") meet neither, yet moved their bounds through the broadphase every step.
-    std::uint32_t touchable = 0;
+    std::uint32_t touchable = staticTriggerLayers;
     for (BodyData* b : bodies) {
         if (!b->rb->isKinematic_) b->parked = false;
         if (!b->inWorld) continue;
         if (!b->rb->isKinematic_) touchable |= 1u << (b->layer & 31);
         for (ColliderData* cd : b->triggers) touchable |= 1u << (cd->layer & 31);
     }
-    for (ColliderData* cd : statics)
-        if (cd->inWorld && cd->c->isTrigger()) touchable |= 1u << (cd->layer & 31);
     for (BodyData* b : bodies) {
         if (!b->inWorld || !b->rb->isKinematic_) continue;
         btRigidBody* body = b->body.get();

@@ -105,6 +105,7 @@ struct PhysicsWorld {
     void Step(float dt);
     void Interpolate(float alpha);
     void SyncIn();
+    void SyncStatics();
     // Parks kinematic bodies that nothing can touch and wakes those that can be touched again.
     void ParkUntouchable();
     // Bounds for queries, parked bodies included.
@@ -141,6 +142,11 @@ struct PhysicsWorld {
     std::vector<ColliderData*> statics;  // colliders without a body, triggers included
     std::vector<JointData*> joints;
     bool orderDirty = false, jointsDirty = false, refilter = false;
+    // Statics are walked only when one may have changed: a watched transform moved, a layer
+    // changed, or one came (back) into the world.
+    bool staticsDirty = true;
+    unsigned long long seenStaticMoves = 0, seenLayerChanges = 0;
+    std::uint32_t staticTriggerLayers = 0;  // layers of the statics' triggers in the world
     float dampingStep = 0.0f;
     std::uint32_t nextColliderId = 1;
     long long stepIndex = 0;
