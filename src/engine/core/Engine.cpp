@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -32,10 +33,21 @@ void Engine::Guard(const char* where, const std::function<void()>& fn) {
 template <class F>
 void Engine::ForEachLive(F&& f, std::uint8_t phase) {
     const std::size_t n = live_.size();  // components woken during the pass wait for the next one
+    // The flags sit side by side: most components have nothing for a phase and are passed over
+    // without touching their memory, eight at a time where all eight have nothing.
+    const std::uint8_t skip = phase | kDisabledFlag;
+    const std::uint64_t skipBytes = 0x0101010101010101ull * skip;
     for (std::size_t i = 0; i < n; ++i) {
-        // The flags sit side by side: most components have nothing for a phase and are passed over
-        // without touching their memory.
-        if (liveSkips_[i] & (phase | kDisabledFlag)) continue;
+        while (i + 8 <= n) {
+            std::uint64_t flags;
+            std::memcpy(&flags, liveSkips_.data() + i, sizeof flags);
+            const std::uint64_t hits = flags & skipBytes;
+            const bool someRun = ((hits - 0x0101010101010101ull) & ~hits & 0x8080808080808080ull) != 0;
+            if (someRun) break;
+            i += 8;
+        }
+        if (i >= n) break;
+        if (liveSkips_[i] & skip) continue;
         Component* c = live_[i];
         if (!c || !c->enabled_ || c->destroyRequested_ || !c->gameObject_->activeInHierarchy_) continue;
         try {

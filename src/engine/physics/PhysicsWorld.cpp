@@ -192,7 +192,7 @@ void PhysicsWorld::Reset() {
     DefaultLayers();
     pairs.clear();
     refilter = true;
-    staticsDirty = true;
+    staticsDirty = bodyLayersDirty = true;
 }
 
 // ---- what Bullet objects stand for ----
@@ -396,6 +396,7 @@ void PhysicsWorld::ExtractBody(BodyData* b) {
 }
 
 void PhysicsWorld::RebuildBody(BodyData* b) {
+    bodyLayersDirty = true;
     Rigidbody* rb = b->rb;
     Transform* t = rb->transform();
     btTransform objPose = b->body ? ObjectPose(b) : PoseOf(t);
@@ -580,6 +581,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     rb->body_ = b;
     b->layer = rb->gameObject()->layer();
     bodies.push_back(b);
+    bodyLayersDirty = true;
     orderDirty = true;
     // Colliders below that now belong to this body move over from their static or parent body.
     std::vector<ColliderData*> adopt;
@@ -830,20 +832,27 @@ void PhysicsWorld::SyncIn() {
         for (ColliderData* cd : statics)
             if (cd->inWorld) { ExtractStatic(cd); InsertStatic(cd); }
     }
+    // A body's layer is its first solid's: look again only when a layer or a body's shape changed.
+    const unsigned long long layerChanges = GameObject::LayerChanges();
+    const bool checkLayers = bodyLayersDirty || layerChanges != seenBodyLayerChanges;
+    bodyLayersDirty = false;
+    seenBodyLayerChanges = layerChanges;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         BodyData* b = bodies[i];
         Rigidbody* rb = b->rb;
         Transform* t = rb->transform();
-        int layer = (b->solids.empty() ? rb->gameObject() : b->solids[0]->c->gameObject())->layer();
-        if (layer != b->layer) {
-            b->layer = layer;
-            if (b->inWorld) { ExtractBody(b); InsertBody(b); }
-        }
-        for (ColliderData* cd : b->triggers) {
-            int l = cd->c->gameObject()->layer();
-            if (l != cd->layer) {
-                ExtractStatic(cd);
-                InsertStatic(cd);
+        if (checkLayers) {
+            int layer = (b->solids.empty() ? rb->gameObject() : b->solids[0]->c->gameObject())->layer();
+            if (layer != b->layer) {
+                b->layer = layer;
+                if (b->inWorld) { ExtractBody(b); InsertBody(b); }
+            }
+            for (ColliderData* cd : b->triggers) {
+                int l = cd->c->gameObject()->layer();
+                if (l != cd->layer) {
+                    ExtractStatic(cd);
+                    InsertStatic(cd);
+                }
             }
         }
         bool kin = rb->isKinematic_;
@@ -904,7 +913,7 @@ void PhysicsWorld::SyncIn() {
             for (ColliderData* cd : b->triggers) PlaceTrigger(cd, pose);
         }
     }
-    const unsigned long long staticMoves = Transform::WatchedChanges(), layerChanges = GameObject::LayerChanges();
+    const unsigned long long staticMoves = Transform::WatchedChanges();
     if (staticsDirty || staticMoves != seenStaticMoves || layerChanges != seenLayerChanges) {
         staticsDirty = false;
         seenStaticMoves = staticMoves;

@@ -146,6 +146,8 @@ struct PhysicsWorld {
     // changed, or one came (back) into the world.
     bool staticsDirty = true;
     unsigned long long seenStaticMoves = 0, seenLayerChanges = 0;
+    bool bodyLayersDirty = true;  // a body came or changed its shape
+    unsigned long long seenBodyLayerChanges = 0;
     std::uint32_t staticTriggerLayers = 0;  // layers of the statics' triggers in the world
     float dampingStep = 0.0f;
     std::uint32_t nextColliderId = 1;
