@@ -111,9 +111,11 @@ TEST(Mesh, GeneratorsHaveSizeUnitNormalsAndOutwardFaces) {
         {"sphere", Mesh::Sphere(0.5f), {1, 1, 1}, true},
         {"capsule", Mesh::Capsule(0.5f, 2.0f), {1, 2, 1}, true},
         {"cylinder", Mesh::Cylinder(0.5f, 2.0f), {1, 2, 1}, true},
+        {"cylinder open on top", Mesh::Cylinder(0.5f, 2.0f, 24, 0.3f), {1, 2, 1}, true},
         {"cone", Mesh::Cone(0.5f, 1.0f), {1, 1, 1}, true},
         {"rounded box", Mesh::RoundedBox({1, 2, 1}, 0.2f), {1, 2, 1}, true},
         {"plane", Mesh::Plane(10, 4, 3), {10, 0, 4}, false},
+        {"plane with a hole", Mesh::PlaneWithHole(10, 4, 1.5f, 24), {10, 0, 4}, false},
         {"quad", Mesh::Quad(2, 1), {2, 1, 0}, false},
     };
     for (const auto& c : cases) {
@@ -138,6 +140,53 @@ TEST(Mesh, GeneratorsHaveSizeUnitNormalsAndOutwardFaces) {
         }
         EXPECT_EQ(inward, 0) << c.what;
     }
+}
+
+// Summed area of the triangles facing up at height y, and whether any of them reaches inside r.
+struct TopCover {
+    float area = 0;
+    bool insideHole = false;
+};
+TopCover CoverAt(const Mesh& m, float y, float hole) {
+    TopCover cover;
+    const auto& idx = m.submeshes[0];
+    for (std::size_t i = 0; i < idx.size(); i += 3) {
+        Vector3 a = m.vertices[idx[i]], b = m.vertices[idx[i + 1]], c = m.vertices[idx[i + 2]];
+        if (std::fabs(a.y - y) > 1e-4f || std::fabs(b.y - y) > 1e-4f || std::fabs(c.y - y) > 1e-4f) continue;
+        Vector3 geo = Vector3::Cross(b - a, c - a);
+        if (geo.y <= 0) continue;
+        cover.area += geo.magnitude() * 0.5f;
+        Vector3 mid = (a + b + c) / 3.0f;
+        if (Vector2(mid.x, mid.z).magnitude() < hole * 0.95f) cover.insideHole = true;
+    }
+    return cover;
+}
+
+float PolygonArea(float radius, int sides) { return 0.5f * sides * radius * radius * std::sin(6.2831853f / sides); }
+
+TEST(Mesh, OpenTopsCoverExactlyTheirShapeLessTheHole) {
+    const struct {
+        const char* what;
+        float width, depth, hole;
+        int segments;
+    } planes[] = {
+        {"square, corners on the hole's rays", 120, 120, 13.5f, 64},
+        {"wide rectangle, corners between rays", 10, 4, 1.5f, 24},
+        {"odd side count", 6, 6, 2.0f, 7},
+        {"hole wider than the plane", 4, 2, 5.0f, 16},
+    };
+    for (const auto& c : planes) {
+        auto m = Mesh::PlaneWithHole(c.width, c.depth, c.hole, c.segments);
+        const float hole = std::min(c.hole, std::min(c.width, c.depth) * 0.5f * 0.999f);
+        TopCover cover = CoverAt(*m, 0, hole);
+        EXPECT_NEAR(cover.area, c.width * c.depth - PolygonArea(hole, c.segments), c.width * c.depth * 1e-4f) << c.what;
+        EXPECT_FALSE(cover.insideHole) << c.what;
+    }
+    auto tube = Mesh::Cylinder(2.0f, 1.0f, 32, 1.5f);
+    TopCover top = CoverAt(*tube, 0.5f, 1.5f);
+    EXPECT_NEAR(top.area, PolygonArea(2.0f, 32) - PolygonArea(1.5f, 32), 1e-3f);
+    EXPECT_FALSE(top.insideHole);
+    EXPECT_NEAR(CoverAt(*Mesh::Cylinder(2.0f, 1.0f, 32), 0.5f, 0).area, PolygonArea(2.0f, 32), 1e-3f);
 }
 
 TEST(Mesh, CombineKeepsOrMergesSubmeshesAndFixesMirroredWinding) {

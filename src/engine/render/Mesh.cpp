@@ -249,21 +249,33 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
 }
 
 namespace {
-void Disc(Builder& b, float radius, float y, Vector3 n, int segments) {
-    std::uint32_t c = b.V({0, y, 0}, n, {0.5f, 0.5f});
-    std::uint32_t first = 0;
-    for (int i = 0; i <= segments; ++i) {
-        float a = static_cast<float>(i) / segments * 2 * kPi;
-        std::uint32_t v = b.V({std::cos(a) * radius, y, std::sin(a) * radius}, n,
-                              {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
-        if (i == 0) first = v;
-        else b.Tri(c, v - 1, v);
+Vector3 OnCircle(float radius, float y, int i, int segments) {
+    float a = static_cast<float>(i) / segments * 2 * kPi;
+    return {std::cos(a) * radius, y, std::sin(a) * radius};
+}
+
+// A disc facing n, or a ring when hole > 0.
+void Disc(Builder& b, float radius, float y, Vector3 n, int segments, float hole = 0.0f) {
+    auto uv = [&](Vector3 p) { return Vector2{0.5f + 0.5f * p.x / radius, 0.5f + 0.5f * p.z / radius}; };
+    if (hole <= 0.0f) {
+        std::uint32_t c = b.V({0, y, 0}, n, {0.5f, 0.5f});
+        for (int i = 0; i <= segments; ++i) {
+            Vector3 p = OnCircle(radius, y, i, segments);
+            std::uint32_t v = b.V(p, n, uv(p));
+            if (i > 0) b.Tri(c, v - 1, v);
+        }
+        return;
     }
-    (void)first;
+    for (int i = 0; i <= segments; ++i) {
+        Vector3 outer = OnCircle(radius, y, i, segments), inner = OnCircle(hole, y, i, segments);
+        std::uint32_t o = b.V(outer, n, uv(outer));
+        std::uint32_t in = b.V(inner, n, uv(inner));
+        if (i > 0) b.Quad(in - 2, o - 2, o, in);
+    }
 }
 }  // namespace
 
-std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
+std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments, float topHoleRadius) {
     segments = std::max(3, segments);
     Builder b;
     float h = height * 0.5f;
@@ -272,7 +284,7 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
         Vector3 n{std::cos(a), 0, std::sin(a)};
         return PN{Vector3{n.x * radius, -h + v * height, n.z * radius}, n};
     });
-    Disc(b, radius, h, Vector3::up(), segments);
+    Disc(b, radius, h, Vector3::up(), segments, std::min(topHoleRadius, radius));
     Disc(b, radius, -h, Vector3::down(), segments);
     return b.Done("Cylinder");
 }
@@ -300,6 +312,45 @@ std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int subdivisions) {
         return PN{Vector3{(u - 0.5f) * width, 0, (v - 0.5f) * depth}, Vector3::up()};
     });
     return b.Done("Plane");
+}
+
+std::shared_ptr<Mesh> Mesh::PlaneWithHole(float width, float depth, float holeRadius, int segments) {
+    segments = std::max(3, segments);
+    const float hw = width * 0.5f, hd = depth * 0.5f;
+    holeRadius = std::clamp(holeRadius, 0.0f, std::min(hw, hd) * 0.999f);
+    Builder b;
+    auto at = [&](Vector3 p) {
+        return b.V(p, Vector3::up(), {p.x / std::max(width, 1e-6f) + 0.5f, p.z / std::max(depth, 1e-6f) + 0.5f});
+    };
+    // Where the ray from the centre through p leaves the rectangle.
+    auto edge = [&](Vector3 p) {
+        float t = std::min(std::fabs(p.x) > 1e-6f ? hw / std::fabs(p.x) : 1e30f,
+                           std::fabs(p.z) > 1e-6f ? hd / std::fabs(p.z) : 1e30f);
+        return Vector3{p.x * t, 0, p.z * t};
+    };
+    auto angle = [](Vector3 p) {
+        float a = std::atan2(p.z, p.x);
+        return a < 0 ? a + 2 * kPi : a;
+    };
+    const Vector3 corners[4] = {{hw, 0, hd}, {-hw, 0, hd}, {-hw, 0, -hd}, {hw, 0, -hd}};
+    // Each side of the hole joins the stretch of border its two rays cut off, through any corner
+    // between them, so the outline is the rectangle's own.
+    for (int i = 0; i < segments; ++i) {
+        Vector3 c0 = OnCircle(holeRadius, 0, i, segments), c1 = OnCircle(holeRadius, 0, i + 1, segments);
+        float a0 = static_cast<float>(i) / segments * 2 * kPi, a1 = static_cast<float>(i + 1) / segments * 2 * kPi;
+        std::uint32_t in0 = at(c0), in1 = at(c1), prev = at(edge(c0));
+        for (const Vector3& k : corners) {
+            float ak = angle(k);
+            if (ak <= a0 || ak >= a1) continue;
+            std::uint32_t corner = at(k);
+            b.Tri(in0, prev, corner);
+            prev = corner;
+        }
+        std::uint32_t last = at(edge(c1));
+        b.Tri(in0, prev, last);
+        b.Tri(in0, last, in1);
+    }
+    return b.Done("PlaneWithHole");
 }
 
 std::shared_ptr<Mesh> Mesh::Quad(float width, float height) {

@@ -55,9 +55,15 @@ public:
     static std::shared_ptr<Mesh> Box(Vector3 size = Vector3::one());
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
     static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24, int rings = 8);
-    static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
+    // topHoleRadius > 0 leaves the middle of the top open, for a disc that something flat always
+    // covers: the software renderer shades every layer it is given.
+    static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24,
+                                          float topHoleRadius = 0.0f);
     static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 24);
     static std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int subdivisions = 1);
+    // The plane with a round hole at its centre (the hole's rim a polygon of that many sides),
+    // for ground that an arena's floor covers there.
+    static std::shared_ptr<Mesh> PlaneWithHole(float width, float depth, float holeRadius, int segments = 64);
     static std::shared_ptr<Mesh> Quad(float width = 1.0f, float height = 1.0f);
     static std::shared_ptr<Mesh> RoundedBox(Vector3 size = Vector3::one(), float radius = 0.15f, int cornerSegments = 3);
     // Shared default-sized instance of a primitive (unit sizes like the generators' defaults).

@@ -1,6 +1,7 @@
 // The cannons arena: a round sand floor with a low rim wall, a target painted at the centre, the
 // cannons' ring at radius 10, four spawn points around the centre and the seats' blocks.
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,19 +60,24 @@ void BuildArena() {
     GameObject* arena = GameObject::Create("Arena");
     const int ground = LayerMask::NameToLayer("Ground");
 
-    // The grass around the arena and the arena's floor.
-    Visual("Grass", arena->transform(), Mesh::Plane(120, 120), Hex("#7CC46A"), {0, -0.3f, 0}, false);
-    GameObject* floor = Visual("Floor", arena->transform(), Mesh::Cylinder(kFloorRadius + 0.6f, 0.6f, 64), Hex("#C98F5E"),
-                               {0, -0.3f, 0}, false);
-    Visual("Sand", floor->transform(), Mesh::Cylinder(kFloorRadius, 0.02f, 64), Hex("#F0C987"), {0, 0.3f, 0}, false);
+    // The grass around the arena and the arena's floor. Each flat layer leaves open what the
+    // next one up covers (with a little overlap under its edge), so no pixel is shaded twice.
+    constexpr float kUnder = 0.05f;
+    Visual("Grass", arena->transform(), Mesh::PlaneWithHole(120, 120, kFloorRadius + 0.6f - kUnder), Hex("#7CC46A"),
+           {0, -0.3f, 0}, false);
+    GameObject* floor = Visual("Floor", arena->transform(), Mesh::Cylinder(kFloorRadius + 0.6f, 0.6f, 64, kFloorRadius - kUnder),
+                               Hex("#C98F5E"), {0, -0.3f, 0}, false);
     // Painted target at the centre, where every ball passes.
     const struct { float r; const char* c; } rings[] = {
         {kCannonRadius + 0.9f, "#E2B06E"}, {kCannonRadius - 0.9f, "#F0C987"}, {3.6f, "#FF8A6E"},
         {2.7f, "#FFF1D6"},                 {1.8f, "#FF8A6E"},                 {0.9f, "#FFF1D6"},
     };
+    Visual("Sand", floor->transform(), Mesh::Cylinder(kFloorRadius, 0.02f, 64, rings[0].r - kUnder), Hex("#F0C987"),
+           {0, 0.3f, 0}, false);
     float y = 0.012f;
-    for (const auto& ring : rings) {
-        Visual("Ring", arena->transform(), Mesh::Cylinder(ring.r, 0.004f, 64), Hex(ring.c), {0, y, 0}, false);
+    for (std::size_t i = 0; i < std::size(rings); ++i) {
+        const float hole = i + 1 < std::size(rings) ? rings[i + 1].r - kUnder : 0.0f;
+        Visual("Ring", arena->transform(), Mesh::Cylinder(rings[i].r, 0.004f, 64, hole), Hex(rings[i].c), {0, y, 0}, false);
         y += 0.004f;
     }
     auto* floorBox = floor->AddComponent<BoxCollider>();
