@@ -71,6 +71,7 @@ void Report(benchmark::State& state, RenderServer* rs) {
     state.counters["draws"] = rs->stats().drawCalls;
     state.counters["shadowDraws"] = rs->stats().shadowDrawCalls;
     state.counters["cameras"] = rs->stats().cameras;
+    state.counters["pieces"] = rs->stats().pieces;
 }
 
 // What the frame is drawn with: 0 everything, 1 without shadows, 2 without the UI, 3 neither.

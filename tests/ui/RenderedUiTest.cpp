@@ -184,19 +184,19 @@ TEST_F(RenderedUiTest, ColorPickerDrawsItsGradients) {
 
 // The look of a match screen: lit primitives with soft shadows under a UI panel with an icon,
 // text and buttons, written to ui/scene_with_ui.png.
-TEST_F(RenderedUiTest, LitSceneUnderAUiPanelRendersToPng) {
-    if (!Window::hasGL()) GTEST_SKIP() << "no GL";
+// A lit floor with four shapes casting shadows; returns the sun.
+Light* BuildLitScene(Camera*& cam) {
     RenderSettings::Reset();
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->setTag("MainCamera");
     camGo->transform()->setPosition({0, 7.5f, -7.5f});
     camGo->transform()->LookAt(Vector3{0, 0.5f, 0.5f});
-    auto* cam = camGo->AddComponent<Camera>();
+    cam = camGo->AddComponent<Camera>();
     cam->fieldOfView = 50;
     cam->backgroundColor = Color(0.80f, 0.86f, 0.96f);
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->setEulerAngles({50, -35, 0});
-    sun->AddComponent<Light>();
+    auto* light = sun->AddComponent<Light>();
     CreatePrimitive(PrimitiveType::Plane, "Floor", Color32(242, 226, 190, 255).ToColor())->transform()->setLocalScale({8, 1, 8});
     struct Piece { PrimitiveType type; Vector3 pos; Color32 c; } pieces[] = {
         {PrimitiveType::RoundedBox, {-3, 0.5f, 0}, {255, 90, 78, 255}},
@@ -205,6 +205,13 @@ TEST_F(RenderedUiTest, LitSceneUnderAUiPanelRendersToPng) {
         {PrimitiveType::Cone, {3, 0.5f, 0}, {255, 196, 61, 255}},
     };
     for (const Piece& p : pieces) CreatePrimitive(p.type, "Piece", p.c.ToColor())->transform()->setPosition(p.pos);
+    return light;
+}
+
+TEST_F(RenderedUiTest, LitSceneUnderAUiPanelRendersToPng) {
+    if (!Window::hasGL()) GTEST_SKIP() << "no GL";
+    Camera* cam = nullptr;
+    Transform* sun = BuildLitScene(cam)->transform();
 
     // Bottom-centre panel: coin icon, title, two buttons.
     Image* panel = UIFactory::CreatePanel("Panel", root(), palette::Indigo, 36.0f);
@@ -240,7 +247,7 @@ TEST_F(RenderedUiTest, LitSceneUnderAUiPanelRendersToPng) {
     auto ui = [&](float x, float y) { return shot.GetPixel(static_cast<int>(x), 1080 - 1 - static_cast<int>(y)); };
     Color32 sphere = world({-1.2f, 0.7f, -0.2f}), open = world({0, 0, -1.5f});
     EXPECT_GT(sphere.b, sphere.r + 60) << "the blue sphere is lit, not black";
-    Vector3 toSun = -sun->transform()->forward();
+    Vector3 toSun = -sun->forward();
     Color32 shaded = world(Vector3{-1, 0, 0} - Vector3{toSun.x, 0, toSun.z}.normalized() * 0.45f);
     EXPECT_LT(shaded.r + shaded.g + shaded.b + 60, open.r + open.g + open.b) << "a shadow falls on the floor";
     // The panel's face spans x 510..1410, y 48..280 on screen: its indigo right of the title,
@@ -250,6 +257,47 @@ TEST_F(RenderedUiTest, LitSceneUnderAUiPanelRendersToPng) {
     EXPECT_NEAR(coinPx.g, 0xD2, 8);
     EXPECT_NEAR(again.r, 0xFF, 8);
     EXPECT_NEAR(again.g, 0x8A, 12);
+    RenderSettings::Reset();
+}
+
+// The 3D under opaque panels is not drawn at all, and the frame is the same to the last pixel.
+TEST_F(RenderedUiTest, SkippingTheSceneUnderOpaquePanelsChangesNoPixel) {
+    if (!Window::hasGL()) GTEST_SKIP() << "no GL";
+    Camera* cam = nullptr;
+    BuildLitScene(cam);
+    const struct { Vector2 pos, size; Color c; float roundness, angle; } panels[] = {
+        {{300, 540}, {420, 700}, palette::Indigo, 0.12f, 0},   // rounded, over floor and shadows
+        {{1620, 300}, {420, 500}, palette::Orange, 0.0f, 180}, // flat, a half turn
+        {{1620, 860}, {420, 300}, Color(1, 1, 1, 0.6f), 0.1f, 0},
+        {{960, 980}, {500, 120}, palette::Purple, 0.5f, 8},     // tilted: covers nothing
+    };
+    for (const auto& p : panels) {
+        Image* img = UIFactory::CreateImage("Panel", root(), p.c);
+        img->setCornerRoundness(p.roundness);
+        img->rectTransform()->SetAnchors({0, 0}, {0, 0});
+        img->rectTransform()->setSizeDelta(p.size);
+        img->rectTransform()->setAnchoredPosition(p.pos);
+        img->rectTransform()->setLocalEulerAngles({0, 0, p.angle});
+    }
+    RenderServer* rs = RenderServer::Get();
+    const ScreenCoverSource source = rs->screenCoverSource();
+    ASSERT_TRUE(source);
+    for (int samples : {1, 4}) {
+        rs->setMsaaSamples(samples);
+        Frame();
+        ImageData skipped = rs->CaptureScreen();
+        const int pieces = rs->stats().pieces;
+        rs->setScreenCoverSource(nullptr);
+        Frame();
+        ImageData whole = rs->CaptureScreen();
+        rs->setScreenCoverSource(source);
+        EXPECT_GT(pieces, 4) << "drawn around the two opaque panels";
+        ASSERT_EQ(skipped.pixels.size(), whole.pixels.size());
+        int differ = 0;
+        for (std::size_t i = 0; i < whole.pixels.size(); ++i) differ += skipped.pixels[i] != whole.pixels[i];
+        EXPECT_EQ(differ, 0) << "MSAA " << samples;
+    }
+    rs->setMsaaSamples(1);
     RenderSettings::Reset();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenCover.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
@@ -52,6 +53,29 @@ bool BoxInFrustum(const std::array<Plane4, 6>& planes, const Bounds& b) {
         if (Vector3::Dot(p.n, b.center) + p.d < -r) return false;
     }
     return true;
+}
+
+// The pixels of viewport vp that box b can touch (whole viewport when it reaches behind the eye).
+RectInt ScreenBounds(const Matrix4x4& viewProj, const Bounds& b, const RectInt& vp) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 c = b.center + Vector3{i & 1 ? b.extents.x : -b.extents.x, i & 2 ? b.extents.y : -b.extents.y,
+                                       i & 4 ? b.extents.z : -b.extents.z};
+        Vector4 p = viewProj * Vector4{c.x, c.y, c.z, 1.0f};
+        if (p.w <= 1e-4f) return vp;
+        x0 = std::min(x0, p.x / p.w); x1 = std::max(x1, p.x / p.w);
+        y0 = std::min(y0, p.y / p.w); y1 = std::max(y1, p.y / p.w);
+    }
+    auto px = [&](float ndc, int origin, int size) { return origin + (ndc * 0.5f + 0.5f) * static_cast<float>(size); };
+    const int ix0 = static_cast<int>(std::floor(px(x0, vp.x, vp.width))) - 1;
+    const int iy0 = static_cast<int>(std::floor(px(y0, vp.y, vp.height))) - 1;
+    const int ix1 = static_cast<int>(std::ceil(px(x1, vp.x, vp.width))) + 1;
+    const int iy1 = static_cast<int>(std::ceil(px(y1, vp.y, vp.height))) + 1;
+    return {ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
+
+bool Overlap(const RectInt& a, const RectInt& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 // A right-handed view matrix looking along dir from eye (GL convention, -z forward).
@@ -121,6 +145,7 @@ struct RenderServer::Impl {
         int submesh;
         Matrix4x4 model;
         float dist;
+        RectInt screen;  // pixels it may touch
     };
     std::vector<Item> opaque, transparent;
 
@@ -353,7 +378,9 @@ struct RenderServer::Impl {
         p.SetFloat("_ShnOverlap", Prop(m, "_ShnOverlap", 0.3f));
     }
 
-    void RenderCamera(Camera& cam) {
+    // covers: screen rectangles the overlays paint over opaquely (only for cameras drawing to the
+    // screen); the camera draws only around them.
+    void RenderCamera(Camera& cam, const std::vector<RectInt>* covers = nullptr) {
         unsigned int target;
         if (cam.targetTexture()) {
             if (!cam.targetTexture()->framebufferId()) return;
@@ -406,10 +433,11 @@ struct RenderServer::Impl {
             Bounds b = mesh->bounds().Transformed(model);
             if (!BoxInFrustum(planes, b)) continue;
             float dist = Vector3::Dot(b.center - camPos, camFwd);
+            RectInt screen = ScreenBounds(vp, b, {x, y, w, h});
             const auto& mats = r->sharedMaterials();
             for (int i = 0; i < static_cast<int>(mats.size()); ++i) {
                 if (!mats[i]) continue;
-                Item it{r, mesh, mats[i].get(), std::min(i, std::max(0, mesh->subMeshCount() - 1)), model, dist};
+                Item it{r, mesh, mats[i].get(), std::min(i, std::max(0, mesh->subMeshCount() - 1)), model, dist, screen};
                 (mats[i]->transparent() ? transparent : opaque).push_back(it);
             }
         }
@@ -461,17 +489,26 @@ struct RenderServer::Impl {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMode ? shadowTex : 0);
 
+        // Each open piece gets every item that reaches it, opaque then transparent, so every
+        // pixel sees the same sequence of draws as without covers.
+        const RectInt whole{x, y, w, h};
+        std::vector<RectInt> pieces{whole};
+        if (covers && !covers->empty()) pieces = UncoveredRects(whole, UsefulCovers(whole, *covers, 0.01f, 16));
+        stats->pieces += static_cast<int>(pieces.size());
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        DrawItems(opaque, shadowMode);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        DrawItems(transparent, shadowMode);
+        for (const RectInt& piece : pieces) {
+            glScissor(piece.x, piece.y, piece.width, piece.height);
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            DrawItems(opaque, shadowMode, piece);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            DrawItems(transparent, shadowMode, piece);
+        }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
@@ -495,11 +532,12 @@ struct RenderServer::Impl {
         glDepthMask(GL_TRUE);
     }
 
-    void DrawItems(std::vector<Item>& items, int shadowMode) {
+    void DrawItems(std::vector<Item>& items, int shadowMode, const RectInt& piece) {
         gl::ShaderProgram* current = nullptr;
         lastMat = nullptr;
         Mesh* lastMesh = nullptr;
         for (Item& it : items) {
+            if (!Overlap(it.screen, piece)) continue;
             gl::ShaderProgram* p = it.mat->shader() && it.mat->shader()->kind() == ShaderKind::Unlit ? &unlit : &toon;
             if (p != current) {
                 p->Use();
@@ -588,7 +626,7 @@ bool RenderServer::lastFrameDrawn() const { return !drawOnRequest_ || !gl::Avail
 
 void RenderServer::RenderFrame() {
     ++stats_.frames;
-    stats_.cameras = stats_.drawCalls = stats_.shadowDrawCalls = 0;
+    stats_.cameras = stats_.drawCalls = stats_.shadowDrawCalls = stats_.pieces = 0;
     if (!gl::Available() || !impl_->programsOk) return;
     Impl& im = *impl_;
     int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
@@ -607,7 +645,10 @@ void RenderServer::RenderFrame() {
         glDisable(GL_SCISSOR_TEST);
         gl::Clear(Color::black());
     }
-    for (Camera* c : cams) Engine::Guard("Camera render", [&] { im.RenderCamera(*c); });
+    covers_.clear();
+    if (coverSource_) Engine::Guard("Screen covers", [&] { coverSource_(w, h, covers_); });
+    for (Camera* c : cams)
+        Engine::Guard("Camera render", [&] { im.RenderCamera(*c, c->targetTexture() ? nullptr : &covers_); });
 
     glBindFramebuffer(GL_FRAMEBUFFER, im.drawFbo());
     auto passes = im.passes;  // a pass may add or remove passes

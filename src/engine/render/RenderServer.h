@@ -11,19 +11,25 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
+#include "engine/math/Rect.h"
 #include "engine/render/ImageData.h"
 
 namespace engine {
 
 using OverlayPass = std::function<void(int widthPx, int heightPx)>;
+// Fills the screen rectangles (pixels, origin bottom-left) that the overlays will paint over
+// opaquely this frame; asked once per frame before the cameras draw.
+using ScreenCoverSource = std::function<void(int widthPx, int heightPx, std::vector<RectInt>& covers)>;
 
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
     int shadowDrawCalls = 0;
+    int pieces = 0;  // scissored pieces the screen cameras drew around the covers
     long long frames = 0;
 };
 
@@ -40,6 +46,11 @@ public:
     // Lower order draws first. Returns a handle for RemoveOverlayPass.
     int AddOverlayPass(int order, OverlayPass pass);
     void RemoveOverlayPass(int handle);
+
+    // Cameras drawing to the screen skip what the covers hide: the software renderer shades
+    // every pixel it is given, even one the UI paints over. nullptr: nothing is covered.
+    void setScreenCoverSource(ScreenCoverSource source) { coverSource_ = std::move(source); }
+    const ScreenCoverSource& screenCoverSource() const { return coverSource_; }
 
     // The last presented frame (row 0 at the top). In the null renderer a black image of the
     // screen's size.
@@ -74,6 +85,8 @@ private:
     WindowMode mode_;
     int msaaSamples_ = 1;
     RenderStats stats_;
+    ScreenCoverSource coverSource_;
+    std::vector<RectInt> covers_;
     bool drawOnRequest_ = false;
     std::atomic<bool> frameRequested_{false};
     long long renders_ = 0;    // OnRender calls so far

@@ -1,6 +1,7 @@
 #include "engine/ui/UIServer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Camera.h"
 #include "engine/render/RenderServer.h"
@@ -68,6 +69,43 @@ void main() {
 
 inline std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
 
+// The parts of a one-quad, untextured, opaque graphic that are solid colour on screen: its quad
+// less the rounded corners and a pixel of edge smoothing, within its clip. Only upright graphics
+// qualify; anything else covers nothing.
+void AddCover(const std::vector<UIDrawVertex>& vs, std::size_t first, const float clip[4], std::vector<RectInt>& out) {
+    if (vs.size() - first != 4) return;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (std::size_t i = first; i < vs.size(); ++i) {
+        const UIDrawVertex& v = vs[i];
+        if (v.a != 255 || v.kind < 0.5f || v.kind > 2.5f) return;
+        x0 = std::min(x0, v.x); y0 = std::min(y0, v.y); x1 = std::max(x1, v.x); y1 = std::max(y1, v.y);
+    }
+    const UIDrawVertex& a = vs[first];
+    // Upright (a half turn included, as rotations leave a rounding error): every corner on the
+    // box's edges, and the local x running along the screen's x.
+    auto near = [](float p, float q) { return std::fabs(p - q) < 0.01f; };
+    float spanLocal = 0.0f, spanPx = 0.0f;
+    for (std::size_t i = first; i < vs.size(); ++i) {
+        const UIDrawVertex& v = vs[i];
+        if ((!near(v.x, x0) && !near(v.x, x1)) || (!near(v.y, y0) && !near(v.y, y1))) return;
+        if (near(v.x, a.x) != near(v.lx, a.lx)) return;
+        spanLocal = std::max(spanLocal, std::fabs(v.lx - a.lx));
+        spanPx = std::max(spanPx, std::fabs(v.x - a.x));
+    }
+    if (spanLocal <= 0.0f) return;
+    const float radius = a.kind < 1.5f ? std::max(0.0f, a.radius) * spanPx / spanLocal : 0.0f;
+    // A rounded box is solid in two strips between its corners: both are covers.
+    const float strips[2][4] = {{x0 + radius, y0, x1 - radius, y1}, {x0, y0 + radius, x1, y1 - radius}};
+    for (const auto& s : strips) {
+        if (radius <= 0.0f && &s != &strips[0]) break;
+        float r[4] = {std::max(s[0] + 1.0f, clip[0]), std::max(s[1] + 1.0f, clip[1]), std::min(s[2] - 1.0f, clip[2]),
+                      std::min(s[3] - 1.0f, clip[3])};
+        const int ix0 = static_cast<int>(std::ceil(r[0])), iy0 = static_cast<int>(std::ceil(r[1]));
+        const int ix1 = static_cast<int>(std::floor(r[2])), iy1 = static_cast<int>(std::floor(r[3]));
+        if (ix1 > ix0 && iy1 > iy0) out.push_back({ix0, iy0, ix1 - ix0, iy1 - iy0});
+    }
+}
+
 }  // namespace
 
 struct UIServer::GL {
@@ -88,6 +126,11 @@ UIServer* UIServer::Install() {
         if (RenderServer* rs = RenderServer::Get()) {
             UIServer* self = s.get();
             s->pass_ = rs->AddOverlayPass(100, [self](int w, int h) { self->Draw(w, h); });
+            rs->setScreenCoverSource([self](int w, int h, std::vector<RectInt>& covers) {
+                self->BuildDrawList(w, h, self->list_);
+                self->prebuilt_ = true;
+                covers = self->list_.covers;
+            });
         }
     }
     return s.get();
@@ -97,7 +140,10 @@ void UIServer::Shutdown() {
     auto& s = Instance();
     if (!s) return;
     if (s->pass_ >= 0)
-        if (RenderServer* rs = RenderServer::Get()) rs->RemoveOverlayPass(s->pass_);
+        if (RenderServer* rs = RenderServer::Get()) {
+            rs->RemoveOverlayPass(s->pass_);
+            rs->setScreenCoverSource(nullptr);
+        }
     Engine::Get().RemoveServer(s.get());
     s.reset();
 }
@@ -170,6 +216,7 @@ void UIServer::BuildDrawList(int widthPx, int heightPx, UIDrawList& out) {
                 d.grey = st.grey;
                 out.vertices.push_back(d);
             }
+            if (!world && mesh.textureRanges.empty() && mesh.indices.size() == 6) AddCover(out.vertices, base32, clip, out.covers);
             auto firstIndex = static_cast<std::uint32_t>(out.indices.size());
             for (std::uint32_t i : mesh.indices) out.indices.push_back(base32 + i);
             // Split by texture: the graphic's main one, then any ranges on other textures.
@@ -211,7 +258,8 @@ void UIServer::BuildDrawList(int widthPx, int heightPx, UIDrawList& out) {
 }
 
 void UIServer::Draw(int widthPx, int heightPx) {
-    BuildDrawList(widthPx, heightPx, list_);
+    if (!prebuilt_) BuildDrawList(widthPx, heightPx, list_);
+    prebuilt_ = false;
     if (list_.commands.empty() || !gl::Available()) return;
     if (!gl_) gl_ = std::make_unique<GL>();
     if (!gl_->ready && !gl_->failed) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 class Texture;
@@ -34,8 +35,11 @@ struct UIDrawList {
     std::vector<UIDrawVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<UIDrawCommand> commands;
+    // Screen rectangles (pixels, origin bottom-left) that some solid, fully opaque, upright
+    // graphic paints over completely: the 3D under them never shows.
+    std::vector<RectInt> covers;
     int graphics = 0;
-    void Clear() { vertices.clear(); indices.clear(); commands.clear(); graphics = 0; }
+    void Clear() { vertices.clear(); indices.clear(); commands.clear(); covers.clear(); graphics = 0; }
 };
 
 class UIServer : public EngineServer {
@@ -47,7 +51,8 @@ public:
 
     // Layout and batch building for a screen of that size (no GL calls).
     void BuildDrawList(int widthPx, int heightPx, UIDrawList& out);
-    // Builds and draws into the current framebuffer.
+    // Builds (unless the render server had it built for this frame's covers) and draws into the
+    // current framebuffer.
     void Draw(int widthPx, int heightPx);
     const UIDrawList& lastDrawList() const { return list_; }
 
@@ -61,6 +66,7 @@ private:
     std::unique_ptr<GL> gl_;
     UIDrawList list_;
     int pass_ = -1;
+    bool prebuilt_ = false;  // list_ was built this frame, before the cameras drew
 };
 
 }  // namespace engine::ui
