@@ -159,6 +159,24 @@ TEST_F(TournamentRunTest, StartPlaysThePicksInOrderWithTheSameSeatsAndScoresEach
         << events;
 }
 
+// One player against the computer: the standings count four seats, every game starts with the
+// one person and the bots fill the rest.
+TEST_F(TournamentRunTest, OnePlayerWithBotsPlaysForFourSeats) {
+    UserDataController::Instance().SetResource(Constants::RES_USERS_COUNT, 1);
+    UserDataController::Instance().SetResource(Constants::RES_USE_BOTS, 1);
+    T().EnabledTournament(true);
+    for (const char* g : {"A", "B"}) T().RefreshMiniGames(g);
+    ASSERT_TRUE(T().StartTournament());
+    EXPECT_EQ(T().Run()->seats, 4);
+    EXPECT_EQ(T().Run()->humans, 1);
+    T().MatchEnded(Result("A", {"player3", "player1", "player4", "player2"}));
+    ASSERT_TRUE(T().PlayNext());
+    EXPECT_EQ(seats_, (std::vector<int>{1, 1}));
+    EXPECT_EQ(T().Run()->standings.Table().size(), 4u);
+    // More people than seats is refused.
+    EXPECT_FALSE(T().StartTournament({"A"}, 2, 3));
+}
+
 TEST_F(TournamentRunTest, WhatCannotBePlayedIsLeftOutOrRefused) {
     struct Case {
         const char* name;

@@ -48,12 +48,20 @@ int TournamentController::IndexOf(const std::string& name) const {
 bool TournamentController::StartTournament() {
     // A copy: starting switches the list's mode off, which empties the picks.
     const std::vector<std::string> picks = _miniGames;
-    return StartTournament(picks, UserDataController::Instance().GetResourceValue(Constants::RES_USERS_COUNT));
+    auto& user = UserDataController::Instance();
+    const int humans = user.GetResourceValue(Constants::RES_USERS_COUNT);
+    // Bots fill the seats one player leaves (the party list keeps them off).
+    return StartTournament(picks, user.IsUseBots() ? Constants::MAX_PLAYERS_COUNT : humans, humans);
 }
 
-bool TournamentController::StartTournament(const std::vector<std::string>& games, int seats) {
+bool TournamentController::StartTournament(const std::vector<std::string>& games, int seats, int humans) {
     if (seats < 2 || seats > Constants::MAX_PLAYERS_COUNT) {
         Log::E("TournamentController.StartTournament", std::to_string(seats) + " seats; a tournament needs 2 to 4");
+        return false;
+    }
+    if (humans < 0) humans = seats;
+    if (humans < 1 || humans > seats) {
+        Log::E("TournamentController.StartTournament", std::to_string(humans) + " players for " + std::to_string(seats) + " seats");
         return false;
     }
     TournamentRun run;
@@ -72,6 +80,7 @@ bool TournamentController::StartTournament(const std::vector<std::string>& games
     std::vector<std::string> ids;
     for (int i = 1; i <= seats; ++i) ids.push_back("player" + std::to_string(i));
     run.seats = seats;
+    run.humans = humans;
     run.standings = TournamentStandings(ids);
     _run = std::move(run);
     Log::S("TournamentController.StartTournament", Joined(_run.games) + " with " + std::to_string(seats) + " seats");
@@ -86,7 +95,7 @@ bool TournamentController::PlayNext() {
         Log::E("TournamentController.PlayNext", "mini-game '" + _run.CurrentGame() + "' is gone from the catalogue");
         return false;
     }
-    return StartMatch(*game, _run.seats);
+    return StartMatch(*game, _run.humans);
 }
 
 void TournamentController::MatchEnded(const MatchResult& result) {

@@ -16,6 +16,7 @@ struct MatchResult;
 struct TournamentRun {
     std::vector<std::string> games;  // mini-game names, in playing order
     int seats = 0;
+    int humans = 0;  // the first seats; bots play the rest (one player against the computer)
     int played = 0;  // games with a result
     TournamentStandings standings;
     std::vector<std::string> champions;  // seats ranked first once every game is played
@@ -38,11 +39,13 @@ public:
     // Position of a game in the picks from 0, or -1.
     int IndexOf(const std::string& name) const;
 
-    // Plays the picks with the saved player count; false (logged) when nothing can be played.
+    // Plays the picks with the saved player count, and bots in the seats one player leaves; false
+    // (logged) when nothing can be played.
     bool StartTournament();
     // Plays these games in order with this many seats (2..4), starting the first; games missing from
     // the catalogue or without a scene are logged and left out. A running tournament is replaced.
-    bool StartTournament(const std::vector<std::string>& games, int seats);
+    // humans: how many of the seats people play (1..seats; the rest are bots); -1: all of them.
+    bool StartTournament(const std::vector<std::string>& games, int seats, int humans = -1);
     // Starts the current game (the next one after a result); false when none is left.
     bool PlayNext();
     // A finished match: scored when it is the tournament's current game, ignored otherwise.
