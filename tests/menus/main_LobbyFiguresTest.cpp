@@ -104,16 +104,19 @@ TEST_F(LobbyFiguresTest, OneFigurePerSeatInUseWearingTheSeatsSkinWhenTheMenuCome
 
 TEST_F(LobbyFiguresTest, FiguresStayOnScreenAndClearOfEveryButtonAtEveryShape) {
     const char* const buttons[] = {"MainMenu/Title",     "MainMenu/Players234GameBtn", "MainMenu/Player1GameBtn",
-                                   "MainMenu/SkinsBtn",  "MainMenu/ShopBtn",           "MainMenu/SettingsBtn"};
+                                   "MainMenu/SkinsBtn",  "MainMenu/ShopBtn",           "MainMenu/SettingsBtn",
+                                   "MainMenu/Phones/PhonesPanel"};
     // The canvas scales with the short side, so small screens of the phone, tablet and desktop
     // shapes keep the drawing cheap and lay out as the big ones do.
     struct Shape {
         int w, h;
-    } shapes[] = {{640, 360}, {360, 640}, {512, 384}, {1200, 540}};
+        bool phones;  // with the phones' card up
+    } shapes[] = {{640, 360, false}, {360, 640, false}, {512, 384, false}, {1200, 540, false}, {640, 360, true}, {360, 640, true}};
     User().SetResource(Constants::RES_USERS_COUNT, 4);
     for (const Shape& s : shapes) {
-        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + (s.phones ? " with phones" : ""));
         LoadMain(s.w, s.h);
+        if (s.phones) FindActive("MainMenu/Phones")->transform()->Find("PhonesPanel")->gameObject()->SetActive(true);
         // Past the show animation and through a few moves of each dance.
         for (int step = 0; step < 4; ++step) {
             Seconds(0.6f);
@@ -126,7 +129,10 @@ TEST_F(LobbyFiguresTest, FiguresStayOnScreenAndClearOfEveryButtonAtEveryShape) {
                 EXPECT_GT(f.top - f.bottom, 0.12f * static_cast<float>(std::min(s.w, s.h))) << "figure " << i << " too small";
                 EXPECT_GE(f.left, -margin) << "figure " << i;
                 EXPECT_LE(f.right, static_cast<float>(s.w) + margin) << "figure " << i;
-                for (const char* b : buttons) EXPECT_FALSE(f.Overlaps(OnScreen(b), margin)) << "figure " << i << " over " << b;
+                for (const char* b : buttons) {
+                    if (!FindActive(b)) continue;
+                    EXPECT_FALSE(f.Overlaps(OnScreen(b), margin)) << "figure " << i << " over " << b;
+                }
                 // Only the stage's windows are drawn: a figure must not be cut by their edges.
                 const bool inWindow = std::any_of(stage->windows().begin(), stage->windows().end(), [&](const Rect& r) {
                     return f.left >= r.xMin() - margin && f.right <= r.xMax() + margin && f.bottom >= r.yMin() - margin &&

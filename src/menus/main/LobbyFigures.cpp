@@ -37,6 +37,38 @@ ScreenBox BoxOf(const engine::ui::RectTransform* rt) {
     return {c[0].x, c[0].y, c[2].x, c[2].y};
 }
 
+// A stretch of the row, in screen pixels.
+struct Span {
+    float left, right;
+};
+
+std::vector<Span> Without(const std::vector<Span>& spans, float left, float right) {
+    std::vector<Span> out;
+    for (const Span& s : spans) {
+        if (left > s.left) out.push_back({s.left, std::min(s.right, left)});
+        if (right < s.right) out.push_back({std::max(s.left, right), s.right});
+    }
+    return out;
+}
+
+// How many figures each span takes: one at a time, to the span where they stand widest.
+std::vector<int> Share(const std::vector<Span>& spans, int figures) {
+    std::vector<int> counts(spans.size(), 0);
+    for (int f = 0; f < figures && !spans.empty(); ++f) {
+        std::size_t best = 0;
+        float bestWidth = -1.0f;
+        for (std::size_t k = 0; k < spans.size(); ++k) {
+            const float width = (spans[k].right - spans[k].left) / static_cast<float>(counts[k] + 1);
+            if (width > bestWidth + 0.5f) {
+                best = k;
+                bestWidth = width;
+            }
+        }
+        ++counts[best];
+    }
+    return counts;
+}
+
 }  // namespace
 
 int LobbyFigures::SeatsInUse() {
@@ -84,37 +116,42 @@ void LobbyFigures::Arrange() {
     const ScreenBox party = BoxOf(_party), one = BoxOf(_onePlayer), bottom = BoxOf(_bottomButton), title = BoxOf(_title);
     const float gap = 0.02f * std::min(w, h);
     const float floor = bottom.top + gap;
+    const bool portrait = h > w;
+    // Portrait: one row between the buttons and the bottom row; landscape: both sides of the
+    // party button, and on a wide screen under the title, which comes down close.
+    std::vector<Span> spans;
+    float top;
+    if (portrait) {
+        spans = {{2.0f * gap, w - 2.0f * gap}};
+        top = floor + (one.bottom - gap - floor) * 0.85f;  // room for ears and hats
+    } else {
+        spans = {{gap, party.left - 2.0f * gap}, {party.right + 2.0f * gap, w - gap}};
+        top = std::min(party.top, floor + (title.bottom - gap - floor) * 0.8f);
+    }
+    // The phones' card, while it shows, takes its width out of the row.
+    if (_avoid && _avoid->gameObject()->activeInHierarchy()) {
+        const ScreenBox card = BoxOf(_avoid);
+        if (card.bottom < top && card.top > floor) spans = Without(spans, card.left - gap, card.right + gap);
+    }
+    const std::vector<int> counts = Share(spans, n);
+    float slot = 1e9f;
+    for (std::size_t k = 0; k < spans.size(); ++k)
+        if (counts[k] > 0) slot = std::min(slot, (spans[k].right - spans[k].left) / static_cast<float>(counts[k]));
     // A figure dancing with its arms out is about as wide as tall: it never grows past its slot.
-    auto height = [](float zoneHeight, float slotWidth) { return std::max(0.0f, std::min(zoneHeight, slotWidth / 0.95f)); };
-    if (h > w) {
-        const float top = one.bottom - gap;
-        const float slot = (w - 4.0f * gap) / static_cast<float>(n);
-        const float size = height((top - floor) * 0.85f, slot);  // room for ears and hats
-        for (int i = 0; i < n; ++i) {
-            const float x = 2.0f * gap + slot * (static_cast<float>(i) + 0.5f);
-            const float yaw = (x < w * 0.5f ? -1.0f : 1.0f) * 15.0f;
+    const float size = std::max(0.0f, std::min(top - floor, slot / 0.95f));
+    std::vector<engine::Rect> windows;
+    int i = 0;
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        if (counts[k] == 0) continue;
+        // Each group stands in the middle of its free space, turned a little to the screen's middle.
+        const float middle = 0.5f * (spans[k].left + spans[k].right);
+        for (int j = 0; j < counts[k]; ++j, ++i) {
+            const float x = middle + slot * (static_cast<float>(j) - 0.5f * static_cast<float>(counts[k] - 1));
+            const float yaw = (x < w * 0.5f ? -1.0f : 1.0f) * (portrait ? 15.0f : 20.0f);
             _stage->Place(i, {x, floor + size * kMarkerDepth}, size, yaw);
         }
-        _stage->SetWindows({Band(0, w, floor, size, h)});
-        return;
+        const float reach = 0.5f * (slot * static_cast<float>(counts[k])) + 1.5f * gap;
+        windows.push_back(Band(middle - reach, middle + reach, floor, size, h));
     }
-    // Landscape: the first half on the left of the party button, the rest on its right.
-    const int leftCount = (n + 1) / 2, rightCount = n - leftCount;
-    const float zoneWidth = std::max(0.0f, party.left - 3.0f * gap);
-    const float rightZone = std::max(0.0f, w - party.right - 3.0f * gap);
-    const float slot = std::min(zoneWidth / static_cast<float>(leftCount), rightZone / static_cast<float>(std::max(1, rightCount)));
-    // On a wide screen the title comes down close: ears and hats stay under it.
-    const float size = height(std::min(party.top - floor, (title.bottom - gap - floor) * 0.8f), slot);
-    for (int i = 0; i < n; ++i) {
-        const bool left = i < leftCount;
-        const int k = left ? i : i - leftCount, inZone = left ? leftCount : rightCount;
-        // Each side's group stands in the middle of its free space.
-        const float zoneLeft = left ? gap : party.right + 2.0f * gap;
-        const float zone = left ? zoneWidth : rightZone;
-        const float x = zoneLeft + zone * 0.5f + slot * (static_cast<float>(k) - 0.5f * static_cast<float>(inZone - 1));
-        _stage->Place(i, {x, floor + size * kMarkerDepth}, size, left ? -20.0f : 20.0f);
-    }
-    std::vector<engine::Rect> windows = {Band(0, party.left - 0.5f * gap, floor, size, h)};
-    if (rightCount > 0) windows.push_back(Band(party.right + 0.5f * gap, w, floor, size, h));
     _stage->SetWindows(std::move(windows));
 }

@@ -111,7 +111,8 @@ MenuTemplate MainMenuPrefab() {
         spinlayout::OpenSpinButton(root, {0, 0}, {360, 125}, {190, 170});
         m->_shopBtn = uistyle::MakeIconButton("ShopBtn", root, "strShop", menuicons::Bag(), uistyle::SEATS[2], {1, 0}, {-360, 125});
         m->_settingsBtn = uistyle::MakeIconButton("SettingsBtn", root, "strSettings", menuicons::Gear(), uistyle::PURPLE, {1, 0}, {-150, 125});
-        PhonesPanel::Make(root);
+        PhonesPanel* phones = PhonesPanel::Make(root);
+        if (phones->_card) lobby->_avoid = dynamic_cast<RectTransform*>(phones->_card->transform());
         lobby->_party = party->rectTransform();
         lobby->_onePlayer = m->_player1GameBtn->rectTransform();
         lobby->_bottomButton = m->_skinsBtn->rectTransform();
