@@ -226,27 +226,6 @@ TEST_F(PartyFlow, OnePlayerRacesThreeBotsThatTheComputerPlays) {
     EXPECT_LT(seconds, 90.0f) << "finished before the clock: " << end;
 }
 
-TEST_F(PartyFlow, AGameWithoutASceneInThisBuildLeavesThePlayersInTheList) {
-    // Listed and available, but not built yet: the tap must not fade into a black screen.
-    std::string missing;
-    for (const MiniGameData& g : MiniGamesData::Load().MiniGames) {
-        const bool built = FindMiniGameModule(g.SceneName) != nullptr;
-        if (g.IsAvailable && g.ForPlayer234 && !built) { missing = g.Name; break; }
-    }
-    if (missing.empty()) GTEST_SKIP() << "every available mini-game has its scene";
-    SCOPED_TRACE(missing);
-    const fs::path script = dir_ / "missing.txt";
-    std::ofstream(script) << "wait-log 10 end show MainMenu\nwait 0.5\ntap MainMenu/Players234GameBtn\n"
-                             "wait-log 3 end show SelectMiniGameMenu234\nwait 0.2\n"
-                             "tap Content/" << missing << "\nwait-log 2 end show FastAlertMenu\nwait 3\n"
-                             "tap Content/KnifesHit\nwait-log 5 time to load scene 'KnifesHit' = \n";
-    const RunResult r = Start(dir_ / "data", "--seed 7 --script '" + script.string() + "'");
-    EXPECT_EQ(r.code, 0) << r.err << r.out;
-    EXPECT_EQ(r.out.find("time to load scene '" + missing), std::string::npos) << r.out;
-    // The card says the game is coming instead of asking the loader for a scene it lacks.
-    EXPECT_EQ(r.err.find("is not in the build list"), std::string::npos) << r.err;
-}
-
 // The shop's two tap packs and the day's free spin, played through the executable; the prize is
 // one of the wheel's and lands in the saved record with the packs.
 TEST_F(PartyFlow, ShopPacksAndTheFreeSpinLandInTheSave) {

@@ -309,4 +309,14 @@ TEST_F(OddCatalogueTest, CardsShowTheNameThePlaceholderAndTheirControl) {
     EXPECT_TRUE(FindActive("Content/NoScene/Face/Preview/JoystickControl"));
 }
 
+// Listed and available but without a scene in this build: the tap explains instead of fading
+// into a black screen.
+TEST_F(OddCatalogueTest, AGameWithoutASceneExplainsInsteadOfLoading) {
+    MenusController* c = Select();
+    ASSERT_TRUE(Tap("Content/NoScene"));
+    EXPECT_TRUE(c->IsShow<FastAlertMenu>());
+    EXPECT_FALSE(scenes::SceneLoader::IsLoading());
+    EXPECT_TRUE(c->IsShow<SelectMiniGameMenu234>()) << "the players stay in the list";
+}
+
 }  // namespace menus_test
