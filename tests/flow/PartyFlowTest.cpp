@@ -14,9 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "minigames/MiniGameModule.h"
 #include "framework/boot/BaseGameConfig.h"
-#include "party/data/MiniGameData.h"
 
 namespace fs = std::filesystem;
 
