@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MazeTestSupport.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 
 using namespace maze_test;
@@ -105,6 +106,45 @@ TEST_F(CameraTest, InTheSceneItFollowsItsTargetsEveryFrameAndTurnsAtOnce) {
     const Vector3 after = go->transform()->position();
     EXPECT_NEAR(Vector3::Distance(after, before) / Vector3::Distance(goal, before), 0.0135f, 0.0005f);
     EXPECT_NEAR(Quaternion::Angle(go->transform()->rotation(), Quaternion::Euler(58.0f, 20.0f, 0.0f)), 0.0f, 1e-2f);
+}
+
+// Shares of the picture stay free beyond the paddings however far the targets spread, also when
+// a lens shift (the seat-block framing sets one) slides the picture off the view axis.
+TEST_F(CameraTest, PictureSharesStayFreeWithOrWithoutALensShift) {
+    Screen::SetResolution(1280, 720);
+    GameObject* go = nullptr;
+    MultiTargetCamera& cam = Rig(go);
+    cam.Yaw = 0.0f;
+    cam.PaddingLeft = cam.PaddingRight = cam.PaddingUp = cam.PaddingDown = 0.0f;
+    cam.ShareLeft = 0.2f;
+    cam.ShareRight = 0.1f;
+    cam.ShareUp = 0.25f;
+    cam.ShareDown = 0.05f;
+    auto* camera = go->GetComponent<Camera>();
+    for (const Vector2 shift : {Vector2(0, 0), Vector2(0.3f, -0.2f), Vector2(-0.25f, 0.15f)})
+        for (float apart : {4.0f, 40.0f, 400.0f})
+            for (const bool across : {true, false}) {
+                SCOPED_TRACE(std::to_string(apart) + (across ? " across" : " deep") + " shift " + std::to_string(shift.x) +
+                             "," + std::to_string(shift.y));
+                const std::vector<Vector3> targets =
+                    across ? std::vector<Vector3>{{-apart / 2, 0, 0}, {apart / 2, 0, 0}} : std::vector<Vector3>{{0, 0, 0}, {0, 0, apart}};
+                camera->lensShift = shift;
+                const auto goal = cam.TargetPositionAndRotation(targets, kFov, camera->aspect(), shift);
+                go->transform()->SetPositionAndRotation(goal.Position, goal.Rotation);
+                float minX = 1, maxX = 0, minY = 1, maxY = 0;
+                for (const Vector3& t : targets) {
+                    const Vector3 s = camera->WorldToScreenPoint(t);
+                    minX = std::min(minX, s.x / 1280.0f), maxX = std::max(maxX, s.x / 1280.0f);
+                    minY = std::min(minY, s.y / 720.0f), maxY = std::max(maxY, s.y / 720.0f);
+                }
+                EXPECT_GE(minX, 0.2f - 1e-3f);
+                EXPECT_LE(maxX, 0.9f + 1e-3f);
+                EXPECT_GE(minY, 0.05f - 1e-3f);
+                EXPECT_LE(maxY, 0.75f + 1e-3f);
+                // No more room kept than asked for along the spread that decides.
+                if (across) EXPECT_GT(maxX - minX, 0.5f);
+                else EXPECT_GT(maxY - minY, 0.4f);
+            }
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 // The maze race on its real scene: the finish, the order of arrival, the maze the scene builds,
 // and whole autoplay races.
 #include "MazeTestSupport.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "party/controls/Autoplay.h"
+#include "shared/party/CornerBlocks.h"
+#include "shared/party/MatchCamera.h"
 
 using namespace maze_test;
 
@@ -65,6 +70,57 @@ TEST_F(RaceTest, AutoplayRacesEndWithEverySeatPlacedOnce) {
     if (!SanitizerBuild()) {
         EXPECT_GT(winners, 1) << "autoplay races have more than one winner";
     }
+}
+
+// The camera follows the runners wherever they go, at every screen shape: no runner, racing or
+// done, ever stands under a seat's corner block. (It glides after them, so one walking away may
+// reach the screen's edge for a moment.)
+TEST_F(RaceTest, TheCameraKeepsEveryRunnerClearOfTheCornerBlocksAllRaceLong) {
+    struct Shape {
+        int w, h;
+    };
+    const Shape shapes[] = {{1280, 720}, {2400, 1080}, {1080, 2400}, {720, 1280}, {1024, 768}};
+    for (const Shape& shape : shapes)
+        for (std::uint32_t seed = 1; seed <= (SanitizerBuild() ? 1u : 3u); ++seed) {
+            SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h) + " seed " + std::to_string(seed));
+            SetUp();
+            Screen::SetResolution(shape.w, shape.h);
+            Random::InitState(seed);
+            Autoplay::enabled = true;
+            Start(4);
+            ASSERT_NE(game, nullptr);
+            auto* camera = game->multiTargetCamera->GetComponent<Camera>();
+            std::vector<Rect> covers = content::party::MatchCoverRects();
+            covers.resize(4);  // the blocks, not the buttons
+            int hidden = 0, samples = 0;
+            std::string first;
+            for (int f = 0; f < static_cast<int>((MazeRecord().Seconds + 3.0f) * 60) && !Checker().IsEndGame(); ++f) {
+                Run(1);
+                if (f % 20 != 0) continue;
+                for (int i = 0; i < 4; ++i) {
+                    Player* p = AnyPlayer(i);
+                    if (!p) continue;
+                    std::vector<Vector3> points;
+                    content::party::AddFigurePoints(points, p->transform()->position());
+                    for (const Vector3& w : points) {
+                        const Vector3 at = camera->WorldToScreenPoint(w);
+                        ++samples;
+                        const bool covered = std::any_of(covers.begin(), covers.end(), [&](const Rect& r) {
+                            return r.Contains(Vector2(at.x, at.y));
+                        });
+                        if (at.z > 0.0f && !covered) continue;
+                        if (hidden++ == 0)
+                            first = SeatId(i) + " at " + std::to_string(Time::time()) + " s on screen " + std::to_string(at.x) +
+                                    "," + std::to_string(at.y);
+                    }
+                }
+            }
+            EXPECT_TRUE(Checker().IsEndGame());
+            EXPECT_EQ(hidden, 0) << "of " << samples << " figure points, first " << first;
+            TearDown();
+        }
+    Screen::SetResolution(1280, 720);
+    SetUp();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "minigames/maze/MazeMiniGame.h"
 #include "minigames/maze/MazeSpawner.h"
 #include "minigames/maze/MultiTargetCamera.h"
+#include "minigames/maze/SeatBlockMargins.h"
 
 using namespace engine;
 using namespace content::maze;
@@ -44,12 +45,15 @@ MiniGame::Maze::MultiTargetCamera* BuildLook() {
 
     auto* camera = scenekit::MakeMainCamera(40.0f);
     GameObject* cam = camera->gameObject();
+    auto* margins = cam->AddComponent<MiniGame::Maze::SeatBlockMargins>();
     auto* follow = cam->AddComponent<MiniGame::Maze::MultiTargetCamera>();
     follow->Pitch = 58.0f;
-    // Room for the seat blocks in the corners and for the figures' heads on the far side.
-    follow->PaddingLeft = follow->PaddingRight = 5.0f;
-    follow->PaddingUp = 12.0f;
-    follow->PaddingDown = 6.0f;
+    // Room for a figure's size and for the camera's lag behind a walker; the seat blocks and the
+    // match's buttons are kept clear by picture shares that follow the screen's shape.
+    follow->PaddingLeft = follow->PaddingRight = 3.0f;
+    follow->PaddingUp = 5.0f;
+    follow->PaddingDown = 4.0f;
+    margins->Apply(*follow);
     // Start where the four corners are framed, so the first frames do not sweep in.
     const std::vector<Vector3> corners = {{0, 0, 0}, {kSpan, 0, 0}, {kSpan, 0, kSpan}, {0, 0, kSpan}};
     const auto start = follow->TargetPositionAndRotation(corners, camera->fieldOfView, camera->aspect());
@@ -102,8 +106,8 @@ void BuildMatch(MiniGame::Maze::MultiTargetCamera* follow) {
     const auto center = [](int row, int column) { return Vector3(column * kStep, 0, row * kStep); };
     std::vector<Vector3> spawns;
     for (const auto& c : corners) spawns.push_back(center(c[0], c[1]));
-    // The follow camera starts on the whole maze: the field of view that holds it there clear of
-    // the seat blocks holds any part of it the runners lead the camera to.
+    // The follow camera starts on the whole maze, narrowed to hold it clear of the seat blocks;
+    // from then on its picture shares keep the runners clear wherever they lead it.
     const content::party::MatchScaffold scaffold = content::party::BuildMatchScaffold(
         "MazeMiniGame", spawns,
         {.camera = follow->GetComponent<Camera>(),

@@ -16,20 +16,35 @@ namespace {
 constexpr float kDeg2Rad = 0.017453292f;
 constexpr float kPlaneAhead = 3.0f;
 
-// The spread of every target's two hits on the plane, one axis of the camera's frame at a time.
-ProjectionHits Hits(const std::vector<Vector3>& local, float z0, float halfAngle, bool horizontal) {
+// The spread of every target's two hits on the plane, one axis of the camera's frame at a time:
+// each hit runs parallel to that side of the view, whose slope is the tangent given.
+ProjectionHits Hits(const std::vector<Vector3>& local, float z0, float slopeToMax, float slopeToMin, bool horizontal) {
     float max = -std::numeric_limits<float>::infinity(), min = std::numeric_limits<float>::infinity();
-    const float t = std::tan(halfAngle);
     for (const Vector3& p : local) {
-        const float d = (z0 - p.z) * t;
         const float v = horizontal ? p.x : p.y;
-        max = std::max(max, v + d);
-        min = std::min(min, v - d);
+        max = std::max(max, v + (z0 - p.z) * slopeToMax);
+        min = std::min(min, v - (z0 - p.z) * slopeToMin);
     }
     return {max, min};
 }
 
-float Distance(const ProjectionHits& hits, float halfAngle) { return (hits.Max - hits.Min) * 0.5f / std::tan(halfAngle); }
+float Distance(const ProjectionHits& hits, float slopeToMax, float slopeToMin) {
+    return (hits.Max - hits.Min) / (slopeToMax + slopeToMin);
+}
+
+// Where along one axis the camera stands at this distance: the hits centred in what it sees.
+float Centre(const ProjectionHits& hits, float distance, float slopeToMax, float slopeToMin) {
+    return (hits.Max + hits.Min) * 0.5f + distance * (slopeToMin - slopeToMax) * 0.5f;
+}
+
+// Widens the padded hits so that the two shares of the whole are left over on their sides.
+ProjectionHits AddShares(const ProjectionHits& hits, float toMax, float toMin) {
+    toMax = std::clamp(toMax, 0.0f, 0.45f);
+    toMin = std::clamp(toMin, 0.0f, 0.45f);
+    if (toMax == 0.0f && toMin == 0.0f) return hits;
+    const float whole = (hits.Max - hits.Min) / (1.0f - toMax - toMin);
+    return hits.AddPadding(toMax * whole, toMin * whole);
+}
 
 }  // namespace
 
@@ -38,7 +53,7 @@ void MultiTargetCamera::Awake() { _camera = GetComponent<Camera>(); }
 void MultiTargetCamera::AddedTarget(GameObject* target) { _targets.emplace_back(target); }
 
 PositionAndRotation MultiTargetCamera::TargetPositionAndRotation(const std::vector<Vector3>& positions, float fieldOfView,
-                                                                 float aspect) const {
+                                                                 float aspect, Vector2 lensShift) const {
     const float v = fieldOfView * kDeg2Rad * 0.5f;
     const float h = std::atan(std::tan(v) * aspect);
     const Quaternion r = Quaternion::Euler(Pitch, Yaw, Roll);
@@ -51,10 +66,17 @@ PositionAndRotation MultiTargetCamera::TargetPositionAndRotation(const std::vect
         farthest = std::max(farthest, local.back().z);
     }
     const float z0 = farthest + kPlaneAhead;
-    const ProjectionHits leftRight = Hits(local, z0, h, true).AddPadding(PaddingRight, PaddingLeft);
-    const ProjectionHits topBottom = Hits(local, z0, v, false).AddPadding(PaddingUp, PaddingDown);
-    const float distance = std::max(Distance(topBottom, v), Distance(leftRight, h));
-    const Vector3 inFrame((leftRight.Min + leftRight.Max) * 0.5f, (topBottom.Max + topBottom.Min) * 0.5f, z0 - distance);
+    // A lens shift slides the picture: the view's sides no longer slope alike (with none, this is
+    // the symmetric view and the centre falls midway between the hits).
+    const float th = std::tan(h), tv = std::tan(v);
+    const float right = th * (1.0f - lensShift.x), left = th * (1.0f + lensShift.x);
+    const float up = tv * (1.0f - lensShift.y), down = tv * (1.0f + lensShift.y);
+    const ProjectionHits leftRight =
+        AddShares(Hits(local, z0, right, left, true).AddPadding(PaddingRight, PaddingLeft), ShareRight, ShareLeft);
+    const ProjectionHits topBottom =
+        AddShares(Hits(local, z0, up, down, false).AddPadding(PaddingUp, PaddingDown), ShareUp, ShareDown);
+    const float distance = std::max(Distance(topBottom, up, down), Distance(leftRight, right, left));
+    const Vector3 inFrame(Centre(leftRight, distance, right, left), Centre(topBottom, distance, up, down), z0 - distance);
     return {r * inFrame, r};
 }
 
@@ -70,7 +92,7 @@ void MultiTargetCamera::LateUpdate() {
     for (const auto& t : _targets)
         if (GameObject* go = t.getEvenIfDying()) positions.push_back(go->transform()->position());
     if (positions.empty() || !_camera) return;
-    const PositionAndRotation goal = TargetPositionAndRotation(positions, _camera->fieldOfView, _camera->aspect());
+    const PositionAndRotation goal = TargetPositionAndRotation(positions, _camera->fieldOfView, _camera->aspect(), _camera->lensShift);
     transform()->setPosition(SmoothStep(transform()->position(), goal.Position, MoveSmoothTime, Time::deltaTime()));
     transform()->setRotation(goal.Rotation);
 }

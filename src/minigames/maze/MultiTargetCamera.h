@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -38,14 +39,18 @@ public:
     float Pitch = 0.0f, Yaw = 0.0f, Roll = 0.0f;
     float PaddingLeft = 0.0f, PaddingRight = 0.0f, PaddingUp = 0.0f, PaddingDown = 0.0f;
     float MoveSmoothTime = 0.19f;
+    // Shares of the picture kept clear on each side beyond the paddings (0 to under 0.5 a side):
+    // world-unit paddings alone shrink to nothing on the screen when the targets spread out.
+    float ShareLeft = 0.0f, ShareRight = 0.0f, ShareUp = 0.0f, ShareDown = 0.0f;
 
     void AddedTarget(engine::GameObject* target);
     const std::vector<engine::Ref<engine::GameObject>>& Targets() const { return _targets; }
 
     // Where the camera would stand to frame these points with this view (vertical field of view
-    // in degrees, width over height).
+    // in degrees, width over height). A lens shift (normalized device units) slides the picture
+    // off the view axis; the camera then stands off centre by as much, so the frame still fills it.
     PositionAndRotation TargetPositionAndRotation(const std::vector<engine::Vector3>& positions, float fieldOfView,
-                                                  float aspect) const;
+                                                  float aspect, engine::Vector2 lensShift = {0.0f, 0.0f}) const;
     // One frame of critically damped smoothing from rest: the share of the way still left
     // shrinks by the same factor every frame of length dt.
     static engine::Vector3 SmoothStep(engine::Vector3 current, engine::Vector3 target, float smoothTime, float dt);
