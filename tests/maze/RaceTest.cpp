@@ -65,11 +65,18 @@ TEST_F(RaceTest, EachMatchBuildsAFreshMaze) {
     EXPECT_EQ(layout(5), layout(5)) << "a seeded run plays the same maze";
 }
 
+// Ten seeds of two, three and four runners: each race ends with every seat placed once, and a
+// four-runner race lasts from half a minute to the clock.
 TEST_F(RaceTest, AutoplayRacesEndWithEverySeatPlacedOnce) {
-    const int winners = PlayAutoplayMatches(3, MazeRecord().Seconds + 3.0f, [this](int players) { Start(players); });
+    const int winners = PlayAutoplayMatches(10, MazeRecord().Seconds + 3.0f, [this](int players) { Start(players); });
     if (!SanitizerBuild()) {
         EXPECT_GT(winners, 1) << "autoplay races have more than one winner";
     }
+    for (const auto& [players, seconds] : playedSeconds)
+        if (players == 4) {
+            EXPECT_GE(seconds, 30.0f);
+            EXPECT_LE(seconds, MazeRecord().Seconds + 0.1f);
+        }
 }
 
 // The camera follows the runners wherever they go, at every screen shape: no runner, racing or

@@ -8,11 +8,18 @@ namespace {
 
 using MatchTest = PingPongMatch;
 
+// Ten seeds of two, three and four players; a four-player match lasts from half a minute to
+// the clock.
 TEST_F(MatchTest, AutoplayMatchesEndWithEverySeatPlacedOnce) {
-    const int winners = PlayAutoplayMatches(3, PingPongRecord().Seconds + 3.0f, [this](int players) { Start(players); });
+    const int winners = PlayAutoplayMatches(10, PingPongRecord().Seconds + 3.0f, [this](int players) { Start(players); });
     if (!SanitizerBuild()) {
         EXPECT_GT(winners, 1) << "autoplay matches have more than one winner";
     }
+    for (const auto& [players, seconds] : playedSeconds)
+        if (players == 4) {
+            EXPECT_GE(seconds, 30.0f);
+            EXPECT_LE(seconds, PingPongRecord().Seconds + 0.1f);
+        }
 }
 
 TEST_F(MatchTest, TheShippedRecordPlaysWithJoysticksLivesAndAClock) {

@@ -214,7 +214,8 @@ protected:
     }
     // Autoplay matches of two, three and four players over seeds 1..seeds (CP_MATCH_SEEDS
     // overrides; CP_MATCH_VERBOSE prints each): `start` opens and starts one; each must end within
-    // `limit` seconds with every seat placed once. Returns how many seats won at least once.
+    // `limit` seconds with every seat placed once. Returns how many seats won at least once;
+    // playedSeconds holds each match's player count and game seconds.
     // The sanitizer build, many times slower, plays one seed.
     int PlayAutoplayMatches(int seeds, float limit, const std::function<void(int players)>& start) {
         if (SanitizerBuild()) seeds = 1;
@@ -228,6 +229,7 @@ protected:
                 Autoplay::enabled = true;
                 start(players);
                 const float seconds = RunToEnd(limit);
+                playedSeconds.emplace_back(players, seconds);
                 EXPECT_TRUE(Checker().IsEndGame());
                 ExpectEverySeatPlacedOnce(players);
                 if (!Places().empty()) winners.insert(Places().front());
@@ -245,6 +247,7 @@ protected:
     std::vector<std::string> errors;
     std::vector<MatchServices::Table> endMenus;
     std::vector<int> endFrames;  // the frame each results screen came at
+    std::vector<std::pair<int, float>> playedSeconds;  // filled by PlayAutoplayMatches
 
 private:
     BaseMiniGame* base_ = nullptr;
