@@ -14,6 +14,7 @@
 #include "party/data/PlayersData.h"
 #include "shared/skins/SkinsContent.h"
 #include "skins/SkinView.h"
+#include "skins/SkinsController.h"
 
 namespace menus_test {
 
@@ -100,6 +101,32 @@ TEST_F(LobbyFiguresTest, OneFigurePerSeatInUseWearingTheSeatsSkinWhenTheMenuCome
     EXPECT_EQ(Look(Stage()->figure(0)), secondLook);
     EXPECT_EQ(Look(Stage()->figure(1)), secondLook);
     EXPECT_NE(Look(Stage()->figure(2)), "none");
+}
+
+TEST_F(LobbyFiguresTest, AUserSkinRecolouredInPlaceShowsItsNewColoursBackOnMain) {
+    auto skin = SkinsController::CreateColoredSkinData(SkinsController::Instance().Skins().front());
+    skin->Name = "Mine";
+    skin->Id = SkinsController::Instance().GetFreeUserSkinId();
+    SkinsController::Instance().SaveUserSkin(skin);
+    User().SetResource(SeatId(0), skin->Id);
+    LoadMain(640, 360);
+    Seconds(0.5f);
+    ASSERT_NE(Stage(), nullptr);
+    const std::string before = Look(Stage()->figure(0));
+
+    // The same skin, the same id, other colours: saved while Main is away.
+    MenusController* c = MenusController::Instance();
+    c->Show<SkinsMenu>({{"FromMenu", std::string("MainMenu")}});
+    Seconds(0.5f);
+    auto edited = std::make_shared<ColoredSkinData>(*skin);
+    ASSERT_FALSE(edited->Colors.empty());
+    for (ColorSkinData& slot : edited->Colors) slot.Color = Color{0.1f, 0.9f, 0.2f, 1};
+    SkinsController::Instance().SaveUserSkin(edited);
+    c->Show<MainMenu>();
+    Seconds(0.5f);
+    ASSERT_NE(Stage(), nullptr);
+    EXPECT_NE(Look(Stage()->figure(0)), before);
+    EXPECT_NE(Look(Stage()->figure(0)).find(Color(0.1f, 0.9f, 0.2f, 1).ToHexRGBA()), std::string::npos) << Look(Stage()->figure(0));
 }
 
 TEST_F(LobbyFiguresTest, FiguresStayOnScreenAndClearOfEveryButtonAtEveryShape) {

@@ -20,6 +20,8 @@
 #include "party/Ragdoll.h"
 #include "party/data/PlayersData.h"
 #include "shared/party/BodyTemplate.h"
+#include "skins/SkinsController.h"
+#include "skins/SkinsData.h"
 
 namespace {
 
@@ -75,7 +77,7 @@ void FigureStage::ShowSeats(int count, const std::vector<std::string>& moves) {
         if (engine::Transform* t = spot.get()) engine::Object::Destroy(t->gameObject());
     _spots.clear();
     _figures.clear();
-    _skins.clear();
+    _looks.clear();
     const PlayersData* catalogue = UserDataController::Instance().PlayersData();
     if (!catalogue) {
         Log::E("FigureStage.ShowSeats", "no players catalogue");
@@ -90,9 +92,19 @@ void FigureStage::ShowSeats(int count, const std::vector<std::string>& moves) {
         if (!moves.empty()) animations->SetEntryState(moves[static_cast<std::size_t>(i) % moves.size()]);
         Player* body = ingame::PlacePodiumFigure(seat, spot->transform(), i + 1, animations, {}, nullptr);
         _figures.emplace_back(body);
-        _skins.push_back(UserDataController::Instance().GetResourceValue(seat->PlayerId));
+        _looks.push_back(SeatLook(*seat));
     }
     FitWindows();
+}
+
+std::string FigureStage::SeatLook(const PlayerData& seat) {
+    const int id = UserDataController::Instance().GetResourceValue(seat.PlayerId);
+    std::string look = std::to_string(id);
+    if (auto skin = SkinsController::Instance().GetColoredSkinData(id)) {
+        look += " " + skin->SkinName;
+        for (const ColorSkinData& c : skin->Colors) look += " " + c.Color.ToHexRGBA();
+    }
+    return look;
 }
 
 Player* FigureStage::figure(int i) const {

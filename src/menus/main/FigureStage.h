@@ -24,6 +24,7 @@ class RawImage;
 }
 }  // namespace engine
 class Player;
+class PlayerData;
 
 class FigureStage : public engine::Component {
 public:
@@ -35,8 +36,10 @@ public:
     void ShowSeats(int count, const std::vector<std::string>& moves);
     int figureCount() const { return static_cast<int>(_figures.size()); }
     Player* figure(int i) const;
-    // The saved skin of each seat shown, to tell when the figures are out of date.
-    const std::vector<int>& shownSkins() const { return _skins; }
+    // What each seat shown wears (its skin, base body and colours), to tell when the figures are
+    // out of date: a user skin edited in place keeps its id but not its colours.
+    const std::vector<std::string>& shownLooks() const { return _looks; }
+    static std::string SeatLook(const PlayerData& seat);
 
     // Stands figure i with its feet at a screen point (pixels, origin bottom-left), heightPx tall,
     // turned yawDegrees away from facing the viewer.
@@ -68,7 +71,7 @@ private:
     engine::Ref<engine::GameObject> _stage;
     std::vector<engine::Ref<engine::Transform>> _spots;
     std::vector<engine::Ref<Player>> _figures;
-    std::vector<int> _skins;
+    std::vector<std::string> _looks;
     std::vector<engine::Rect> _wanted;
     std::vector<Window> _windows;
 };

@@ -81,12 +81,12 @@ void LobbyFigures::OnEnable() { Refresh(); }
 void LobbyFigures::Refresh() {
     if (!_stage) return;
     const int count = SeatsInUse();
-    std::vector<int> skins;
+    std::vector<std::string> looks;
     if (const PlayersData* catalogue = UserDataController::Instance().PlayersData())
         for (int i = 0; i < count && i < static_cast<int>(catalogue->Players.size()); ++i)
-            skins.push_back(UserDataController::Instance().GetResourceValue(catalogue->Players[static_cast<std::size_t>(i)].PlayerId));
+            looks.push_back(FigureStage::SeatLook(catalogue->Players[static_cast<std::size_t>(i)]));
     // Back from the skins screens or the player count: only a change rebuilds the figures.
-    if (_stage->figureCount() == static_cast<int>(skins.size()) && _stage->shownSkins() == skins) return;
+    if (_stage->figureCount() == static_cast<int>(looks.size()) && _stage->shownLooks() == looks) return;
     _stage->ShowSeats(count, FIRST_MOVES);
     _nextMove.assign(static_cast<std::size_t>(_stage->figureCount()), 0.0f);
     for (std::size_t i = 0; i < _nextMove.size(); ++i) _nextMove[i] = 3.0f + 1.7f * static_cast<float>(i);
