@@ -86,12 +86,15 @@ void BuildArena() {
     floor->setLayer(ground);
 
     // Low rim wall: short rounded blocks around the circle, one mesh to draw, one box each to hit.
+    // Their edges are a few pixels round on screen: two segments a quarter circle (one for the
+    // thin cap) look the same as more, and every small triangle costs the software renderer
+    // nearly as much as a large one.
     GameObject* wall = GameObject::Create("Wall", arena->transform());
     wall->setLayer(ground);
     const float step = 360.0f / kWallSegments;
     const float length = 2.0f * (kWallRadius + kWallThickness * 0.5f) * std::tan(step * 0.5f * Mathf::Deg2Rad) + 0.05f;
-    auto block = Mesh::RoundedBox({length, kWallHeight, kWallThickness}, 0.18f);
-    auto cap = Mesh::RoundedBox({length * 0.98f, 0.16f, kWallThickness + 0.12f}, 0.07f);
+    auto block = Mesh::RoundedBox({length, kWallHeight, kWallThickness}, 0.18f, 2);
+    auto cap = Mesh::RoundedBox({length * 0.98f, 0.16f, kWallThickness + 0.12f}, 0.07f, 1);
     std::vector<Mesh::Part> blocks, caps;
     for (int i = 0; i < kWallSegments; ++i) {
         const float a = step * static_cast<float>(i);
