@@ -2,10 +2,15 @@
 // the match started from the menu with its in-game menus and corner blocks, played by autoplay to
 // a few seconds past the countdown. Each iteration draws that frame and finishes it on the GPU.
 // MatchFrame also advances the world by one step first (rules, physics, animation, UI, drawing).
+// Counters: draws and shadowDraws per frame, pieces the camera drew around the opaque corner
+// blocks, mainMs the main thread's CPU per frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -61,6 +66,14 @@ struct Match {
     ~Match() { platform.Stop(); }
 };
 
+// CPU seconds of the calling thread: the main thread's share of a frame is what the software
+// renderer's workers wait on (vertex shading and binning), the serial floor of its wall time.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 Match& TheMatch() {
     static Match m;
     return m;
@@ -100,10 +113,12 @@ void BM_MatchRender(benchmark::State& state) {
     Leave(static_cast<int>(state.range(1)), unlit, hidden);
     rs->RenderFrame();
     glFinish();
+    const double main0 = ThreadSeconds();
     for (auto _ : state) {
         rs->RenderFrame();
         glFinish();  // llvmpipe works on its own threads; count the finished frame
     }
+    state.counters["mainMs"] = (ThreadSeconds() - main0) * 1e3 / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
     // CP_BENCH_PNG=file.png keeps the measured frame, to look at what was timed.
     if (const char* png = std::getenv("CP_BENCH_PNG"); png && state.range(0) == 4 && state.range(1) == 0)
         rs->CaptureScreen().SavePNG(png);
