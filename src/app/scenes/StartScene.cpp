@@ -28,7 +28,7 @@ namespace fw = org::quorvel::framework;
 
 namespace {
 
-// "CORNER" over "PARTY", one text per letter so each can pop on its own, coloured round the seats.
+// "CORNER" over "PARTY", one holder per letter so each can pop on its own, coloured round the seats.
 void BuildTitle(engine::Transform* canvas, SplashLogoAnimation* anim) {
     auto* title = static_cast<engine::ui::RectTransform*>(
         engine::GameObject::Create<engine::ui::RectTransform>("Title", canvas)->transform());
@@ -47,15 +47,25 @@ void BuildTitle(engine::Transform* canvas, SplashLogoAnimation* anim) {
             auto* rt = static_cast<engine::ui::RectTransform*>(go->transform());
             rt->setSizeDelta({letterWidth, 180});
             rt->setAnchoredPosition({left + letterWidth * static_cast<float>(i), row == 0 ? 95.0f : -95.0f});
-            auto* text = go->AddComponent<engine::ui::Text>();
-            text->setText(std::string(1, word[i]));
-            text->setFontSize(160);
-            text->setFontStyle(engine::ui::FontStyle::Bold);
-            text->setAlignment(engine::ui::TextAnchor::MiddleCenter);
-            // A glyph this big is taller than its cell's line box: let it spill instead of vanishing.
-            text->setHorizontalOverflow(engine::ui::HorizontalWrapMode::Overflow);
-            text->setVerticalOverflow(engine::ui::VerticalWrapMode::Overflow);
-            text->setColor(SEAT_COLORS[seat++ % 4]);
+            // A soft shadow under each letter, as on the menu's title; both pop together.
+            const engine::Color shadow{0.08f, 0.05f, 0.2f, 0.45f};
+            for (const bool isShadow : {true, false}) {
+                auto* glyph = engine::GameObject::Create<engine::ui::RectTransform>(isShadow ? "Shadow" : "Text", rt);
+                auto* grt = static_cast<engine::ui::RectTransform*>(glyph->transform());
+                grt->StretchToParent();
+                if (isShadow) grt->setAnchoredPosition({0, -10});
+                auto* text = glyph->AddComponent<engine::ui::Text>();
+                text->setText(std::string(1, word[i]));
+                text->setFontSize(160);
+                text->setFontStyle(engine::ui::FontStyle::Bold);
+                text->setAlignment(engine::ui::TextAnchor::MiddleCenter);
+                // A glyph this big is taller than its cell's line box: let it spill instead of vanishing.
+                text->setHorizontalOverflow(engine::ui::HorizontalWrapMode::Overflow);
+                text->setVerticalOverflow(engine::ui::VerticalWrapMode::Overflow);
+                text->setColor(isShadow ? shadow : SEAT_COLORS[seat % 4]);
+                text->raycastTarget = false;
+            }
+            ++seat;
             anim->_letters.push_back(rt);
         }
     }
