@@ -448,9 +448,12 @@ TEST_F(Executable, RemoteConfigurationComesFromTheDeveloperFileOrTheCommandLineA
         {"a server that is not there", "--remote-config '" + (dir_ / "missing.json").string() + "'",
          "RCF: Fetch failed for unknown reason", "RCF: Fetch failed: file://"},
     };
+    // The answer comes from another thread before the menu loads: a fixed number of frames, which a
+    // busy machine runs through before it comes, made the test depend on the machine's load.
+    const std::string untilAnswered = "--script " + Script("wait-log 60 time to load scene 'Main'\nquit\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const RunResult r = Start("--headless --frames 180 " + c.args);
+        const RunResult r = Start(untilAnswered + " " + c.args);
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_NE(r.out.find(c.expectOut), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("AppStart: remote configuration answered"), std::string::npos);
@@ -461,7 +464,7 @@ TEST_F(Executable, RemoteConfigurationComesFromTheDeveloperFileOrTheCommandLineA
 
     // A damaged file is kept aside with an error; the game starts without a server.
     std::ofstream(dir_ / "data" / "developer.json") << R"({"remote_config": 5})";
-    const RunResult r = Start("--headless --frames 180");
+    const RunResult r = Start(untilAnswered);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("DeveloperSettings.Load"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(dir_ / "data" / "developer.json.damaged"));
