@@ -70,23 +70,45 @@ protected:
     }
 };
 
+// Blocks of a game without a score or lives are square, the widget alone; with either they take
+// the strip. Either way the drawn block is the query's rectangle and holds what it shows.
 TEST_F(SeatBlocksOnScreen, DrawnWhereTheQueryPutsThemAndFollowTheScreen) {
-    content::party::SeatControlsTemplate().Instantiate();
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(Name(c));
-        engine::Screen::SetResolution(c.w, c.h);
-        engine::Screen::SetSafeAreaInsets(c.left, c.bottom, c.right, c.top);
-        Run(1);
+    engine::GameObject* controls = content::party::SeatControlsTemplate().Instantiate();
+    // Through the block's transform, which finds the hidden parts too.
+    const auto part = [controls](int seat, const std::string& name) {
+        engine::Transform* t = controls->transform()->Find("UserControl_" + std::to_string(seat + 1) + name);
+        return t ? dynamic_cast<engine::ui::RectTransform*>(t) : nullptr;
+    };
+    for (const bool shown : {false, true}) {
         for (int i = 0; i < 4; ++i) {
-            auto* block = dynamic_cast<engine::ui::RectTransform*>(
-                engine::GameObject::Find("SeatControls/UserControl_" + std::to_string(i + 1))->transform());
-            ASSERT_NE(block, nullptr);
-            const Rect drawn = engine::ui::detail::WorldRectOf(block);
-            const Rect query = content::party::SeatBlockScreenRect(i);
-            EXPECT_NEAR(drawn.xMin(), query.xMin(), 1.0f) << "seat " << i;
-            EXPECT_NEAR(drawn.yMin(), query.yMin(), 1.0f) << "seat " << i;
-            EXPECT_NEAR(drawn.xMax(), query.xMax(), 1.0f) << "seat " << i;
-            EXPECT_NEAR(drawn.yMax(), query.yMax(), 1.0f) << "seat " << i;
+            ASSERT_NE(part(i, "/Score"), nullptr);
+            part(i, "/Score")->gameObject()->SetActive(shown);
+        }
+        EXPECT_EQ(controls->GetComponent<content::party::CornerBlocksLayout>()->scoreOrLives(), shown);
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(Name(c) + (shown ? " with score" : " bare"));
+            engine::Screen::SetResolution(c.w, c.h);
+            engine::Screen::SetSafeAreaInsets(c.left, c.bottom, c.right, c.top);
+            Run(1);
+            for (int i = 0; i < 4; ++i) {
+                auto* block = part(i, "");
+                ASSERT_NE(block, nullptr);
+                const Rect drawn = engine::ui::detail::WorldRectOf(block);
+                const Rect query = content::party::SeatBlockScreenRect(i, shown);
+                EXPECT_NEAR(drawn.xMin(), query.xMin(), 1.0f) << "seat " << i;
+                EXPECT_NEAR(drawn.yMin(), query.yMin(), 1.0f) << "seat " << i;
+                EXPECT_NEAR(drawn.xMax(), query.xMax(), 1.0f) << "seat " << i;
+                EXPECT_NEAR(drawn.yMax(), query.yMax(), 1.0f) << "seat " << i;
+                if (!shown) {
+                    EXPECT_NEAR(drawn.width, drawn.height, 1.0f) << "seat " << i;
+                }
+                const float pad = 2.0f;
+                const Rect plate(drawn.x - pad, drawn.y - pad, drawn.width + 2 * pad, drawn.height + 2 * pad);
+                for (const char* inside : {"/TapButton", "/Joystick/Disc", "/Score", "/Score/Symbol"}) {
+                    if (!shown && std::string(inside).starts_with("/Score")) continue;
+                    EXPECT_TRUE(Inside(engine::ui::detail::WorldRectOf(part(i, inside)), plate)) << "seat " << i << inside;
+                }
+            }
         }
     }
 }

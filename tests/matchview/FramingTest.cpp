@@ -14,6 +14,7 @@
 #include "party/PlayersSpawner.h"
 #include "shared/party/CornerBlocks.h"
 #include "shared/party/MatchCamera.h"
+#include "shared/party/SeatControls.h"
 #include "support/MiniGameMatch.h"
 
 namespace {
@@ -58,9 +59,17 @@ protected:
         auto* spawner = FindInScene<PlayersSpawner>();
         ASSERT_NE(spawner, nullptr);
 
+        // The blocks take the strip only for a game that shows a score or lives on them.
+        const MiniGameData record = ShippedRecord(m.name);
+        const bool scoreOrLives =
+            record.ContainsUiElement(GameEndChecker::SCORE) || record.ContainsUiElement(GameEndChecker::LIVES);
+        auto* layout = FindInScene<content::party::CornerBlocksLayout>();
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(layout->scoreOrLives(), scoreOrLives);
         const engine::Rect area = content::party::MatchArea();
-        std::vector<engine::Rect> blocks = content::party::MatchCoverRects();
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(blocks[static_cast<std::size_t>(i)], content::party::SeatBlockScreenRect(i));
+        std::vector<engine::Rect> blocks = content::party::MatchCoverRects(scoreOrLives);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(blocks[static_cast<std::size_t>(i)], content::party::SeatBlockScreenRect(i, scoreOrLives));
         // The play space may pass under the match's buttons at the top middle, a figure may not.
         const auto free = [&](engine::Vector3 world, bool figure = true) {
             const engine::Vector3 s = camera->WorldToScreenPoint(world);

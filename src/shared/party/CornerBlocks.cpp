@@ -17,12 +17,13 @@ float CornerUnitScale(float w, float h) {
 // The screen's safe area already leaves out the game's own overlays (the ad banner).
 Rect MatchArea() { return Screen::safeArea(); }
 
-Vector2 CornerBlockSize(Rect area) {
+Vector2 CornerBlockSize(Rect area, bool scoreOrLives) {
+    if (!scoreOrLives) return {CORNER_BLOCK_SIZE.y, CORNER_BLOCK_SIZE.y};
     return area.width >= area.height ? Vector2(CORNER_BLOCK_SIZE.y, CORNER_BLOCK_SIZE.x) : CORNER_BLOCK_SIZE;
 }
 
-std::array<Rect, 4> CornerBlockRects(Rect area, float scale) {
-    const Vector2 size = CornerBlockSize(area) * scale;
+std::array<Rect, 4> CornerBlockRects(Rect area, float scale, bool scoreOrLives) {
+    const Vector2 size = CornerBlockSize(area, scoreOrLives) * scale;
     const float w = size.x, h = size.y, inset = CORNER_BLOCK_INSET * scale;
     const float left = area.xMin() + inset, right = area.xMax() - inset - w;
     const float bottom = area.yMin() + inset, top = area.yMax() - inset - h;
@@ -33,21 +34,21 @@ namespace {
 float CurrentScale() { return CornerUnitScale(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())); }
 }  // namespace
 
-Rect SeatBlockScreenRect(int seat) {
-    const auto rects = CornerBlockRects(MatchArea(), CurrentScale());
+Rect SeatBlockScreenRect(int seat, bool scoreOrLives) {
+    const auto rects = CornerBlockRects(MatchArea(), CurrentScale(), scoreOrLives);
     return rects[static_cast<std::size_t>(std::clamp(seat, 0, 3))];
 }
 
-std::vector<Rect> MatchCoverRects(Rect area, float w, float h) {
-    const auto blocks = CornerBlockRects(area, CornerUnitScale(w, h));
+std::vector<Rect> MatchCoverRects(Rect area, float w, float h, bool scoreOrLives) {
+    const auto blocks = CornerBlockRects(area, CornerUnitScale(w, h), scoreOrLives);
     std::vector<Rect> out(blocks.begin(), blocks.end());
     const Vector2 hud = MATCH_HUD_SIZE * std::sqrt(w * h / (1920.0f * 1080.0f));
     out.push_back(Rect(area.center().x - hud.x * 0.5f, area.yMax() - hud.y, hud.x, hud.y));
     return out;
 }
 
-std::vector<Rect> MatchCoverRects() {
-    return MatchCoverRects(MatchArea(), static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+std::vector<Rect> MatchCoverRects(bool scoreOrLives) {
+    return MatchCoverRects(MatchArea(), static_cast<float>(Screen::width()), static_cast<float>(Screen::height()), scoreOrLives);
 }
 
 bool InFreeArea(Vector2 p, Rect area, std::span<const Rect> blocks, float clearance) {

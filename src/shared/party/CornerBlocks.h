@@ -30,22 +30,23 @@ float CornerUnitScale(float w, float h);
 // The match area in pixels (origin bottom-left): the screen's safe area, which leaves out the banner.
 engine::Rect MatchArea();
 
-// A block's width and height in canvas units on an area of this shape.
-engine::Vector2 CornerBlockSize(engine::Rect area);
+// A block's width and height in canvas units on an area of this shape. The score and lives take
+// a strip beside the stick or button; a game that shows neither gets square blocks.
+engine::Vector2 CornerBlockSize(engine::Rect area, bool scoreOrLives = true);
 
 // Block rectangles in pixels for seats player1..player4 (bottom-left, bottom-right, top-right,
 // top-left) inside area, at scale pixels per canvas unit.
-std::array<engine::Rect, 4> CornerBlockRects(engine::Rect area, float scale);
+std::array<engine::Rect, 4> CornerBlockRects(engine::Rect area, float scale, bool scoreOrLives = true);
 
 // The rectangle the block of seat index 0..3 covers on the current screen, in pixels from the
 // bottom-left; what layout checks test taps and figures against.
-engine::Rect SeatBlockScreenRect(int seat);
+engine::Rect SeatBlockScreenRect(int seat, bool scoreOrLives = true);
 
 // Everything drawn over the arena in area of a w by h screen: the four blocks, then the top
 // middle's buttons.
-std::vector<engine::Rect> MatchCoverRects(engine::Rect area, float w, float h);
+std::vector<engine::Rect> MatchCoverRects(engine::Rect area, float w, float h, bool scoreOrLives = true);
 // The same on the current screen.
-std::vector<engine::Rect> MatchCoverRects();
+std::vector<engine::Rect> MatchCoverRects(bool scoreOrLives = true);
 
 // Whether a screen point lies in area, at least clearance pixels from its edges and from every
 // cover.

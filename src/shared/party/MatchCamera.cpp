@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "shared/party/CornerBlocks.h"
+#include "shared/party/SeatControls.h"
 
 using namespace engine;
 
@@ -159,13 +160,13 @@ std::vector<Vector3> BoxOutline(Vector3 min, Vector3 max, float height, int perE
     return out;
 }
 
-FreeArea CurrentFreeArea() {
+FreeArea CurrentFreeArea(bool scoreOrLives) {
     FreeArea free;
     free.screenWidth = static_cast<float>(Screen::width());
     free.screenHeight = static_cast<float>(Screen::height());
     const float scale = CornerUnitScale(free.screenWidth, free.screenHeight);
     free.area = MatchArea();
-    free.covers = MatchCoverRects(free.area, free.screenWidth, free.screenHeight);
+    free.covers = MatchCoverRects(free.area, free.screenWidth, free.screenHeight, scoreOrLives);
     free.clearance = CORNER_CLEARANCE * scale;
     return free;
 }
@@ -196,7 +197,10 @@ ViewFit FitView(const ViewPose& from, const FreeArea& free, const FramedPoints& 
 }
 
 void MatchCamera::LateUpdate() {
-    if (_captured && Screen::version() == _screenVersion && MatchArea() == _area) return;
+    const CornerBlocksLayout* blocks = _blocks.get();
+    if (_captured && Screen::version() == _screenVersion && MatchArea() == _area &&
+        (blocks ? blocks->scoreOrLives() : true) == _scoreOrLives)
+        return;
     Fit();
 }
 
@@ -213,7 +217,9 @@ void MatchCamera::Fit() {
     }
     _screenVersion = Screen::version();
     _area = MatchArea();
-    Apply(CurrentFreeArea());
+    const CornerBlocksLayout* blocks = _blocks.get();
+    _scoreOrLives = blocks ? blocks->scoreOrLives() : true;
+    Apply(CurrentFreeArea(_scoreOrLives));
 }
 
 void MatchCamera::FitPicture(float width, float height) {

@@ -14,6 +14,8 @@
 
 namespace content::party {
 
+class CornerBlocksLayout;
+
 enum class FrameMode { Dolly, Zoom };
 
 // The box a figure standing at feet takes up, as its eight corners.
@@ -46,8 +48,8 @@ struct FreeArea {
     std::vector<engine::Rect> covers;
     float clearance = 0.0f;  // pixels
 };
-// The free area of the current screen.
-FreeArea CurrentFreeArea();
+// The free area of the current screen, with blocks of that kind.
+FreeArea CurrentFreeArea(bool scoreOrLives = true);
 
 // Where a camera with this pose and lens shift draws a world point, in pixels; false when the
 // point is behind it.
@@ -73,6 +75,7 @@ public:
     // Authored: what must be seen clear of the blocks.
     FramedPoints _points;
     FrameMode _mode = FrameMode::Dolly;
+    engine::Ref<CornerBlocksLayout> _blocks;  // the match's blocks; unset: blocks with the strip
 
     void LateUpdate() override;
     void Fit();
@@ -88,6 +91,7 @@ private:
     float _authoredShadowDistance = 0.0f;
     unsigned _screenVersion = ~0u;
     engine::Rect _area;
+    bool _scoreOrLives = true;
     bool _fits = false;
 };
 

@@ -27,7 +27,7 @@ MatchScaffold BuildMatchScaffold(const std::string& rootName, const std::vector<
     s.root = GameObject::Create(rootName);
     s.root->AddComponent<org::quorvel::framework::scenes::SceneParams>();
     s.spawner = BuildPlayersSpawner(s.root->transform(), spawnPoints);
-    SeatControlsTemplate().Instantiate();
+    GameObject* controls = SeatControlsTemplate().Instantiate();
     Camera* camera = view.camera;
     if (!camera) {
         org::quorvel::framework::Log::E("BuildMatchScaffold", "no camera to frame the match of " + rootName);
@@ -35,6 +35,7 @@ MatchScaffold BuildMatchScaffold(const std::string& rootName, const std::vector<
     }
     s.framing = camera->gameObject()->AddComponent<MatchCamera>();
     s.framing->_mode = view.mode;
+    if (controls) s.framing->_blocks = controls->GetComponent<CornerBlocksLayout>();
     s.framing->_points.playSpace = view.playSpace;
     for (const Vector3& p : spawnPoints) AddFigurePoints(s.framing->_points.figures, p);
     return s;

@@ -181,20 +181,28 @@ GameObject* BuildLifeIcon(Transform* parent) {
 }  // namespace
 
 void CornerBlocksLayout::Update() {
-    if (Screen::version() != _screenVersion || !(MatchArea() == _area)) Apply();
+    if (Screen::version() != _screenVersion || !(MatchArea() == _area) || scoreOrLives() != _scoreOrLives) Apply();
+}
+
+bool CornerBlocksLayout::scoreOrLives() const {
+    for (RectTransform* block : _blocks)
+        for (const char* part : {"Score", "Lives"})
+            if (Transform* t = block ? block->Find(part) : nullptr; t && t->gameObject()->activeSelf()) return true;
+    return false;
 }
 
 void CornerBlocksLayout::Apply() {
     _screenVersion = Screen::version();
     _area = MatchArea();
+    _scoreOrLives = scoreOrLives();
     const auto w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     // Following the height on a landscape screen and the width on a portrait one scales by the short side.
     if (auto* scaler = GetComponent<ui::CanvasScaler>()) scaler->matchWidthOrHeight = w >= h ? 1.0f : 0.0f;
     // Scaled now, so the blocks are where the query says from this frame's taps on.
     if (auto* canvas = GetComponent<ui::Canvas>()) canvas->Refresh();
     const float scale = CornerUnitScale(w, h);
-    const auto rects = CornerBlockRects(_area, scale);
-    const Vector2 size = CornerBlockSize(_area);
+    const auto rects = CornerBlockRects(_area, scale, _scoreOrLives);
+    const Vector2 size = CornerBlockSize(_area, _scoreOrLives);
     const bool upright = size.y > size.x;
     for (std::size_t i = 0; i < _blocks.size() && i < rects.size(); ++i) {
         RectTransform* block = _blocks[i];
@@ -224,8 +232,9 @@ void CornerBlocksLayout::Apply() {
             place("Lives", at(236, 388));
         } else {
             place("Lives", at(390, 252));
-            place("Score", at(390, 140));
-            place("Score/Symbol", {0, -84.0f});
+            place("Score", at(380, 140));
+            // Close under the number: the number's punch on each point carries it along.
+            place("Score/Symbol", {0, -62.0f});
         }
     }
 }

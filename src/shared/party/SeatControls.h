@@ -26,10 +26,13 @@ public:
 
     void Update() override;
     void Apply();
+    // Whether the blocks show a score or lives (the match turns them on), so they need the strip.
+    bool scoreOrLives() const;
 
 private:
     unsigned _screenVersion = ~0u;
     engine::Rect _area;
+    bool _scoreOrLives = false;
 };
 
 // A canvas "SeatControls" holding "UserControl_1".."UserControl_4" (seats player1..player4:
