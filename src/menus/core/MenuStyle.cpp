@@ -1,7 +1,9 @@
 #include "menus/core/MenuStyle.h"
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menus/resources/ResourceIconView.h"
@@ -13,6 +15,40 @@ using engine::Transform;
 using engine::Vector2;
 
 namespace uistyle {
+
+engine::ui::RectTransform* MakeSidePanel(const std::string& name, engine::Transform* root, float width, float top) {
+    engine::ui::Image* panel = engine::ui::UIFactory::CreateImage(name, root, PILL);
+    panel->setCornerRoundness(0.08f);
+    engine::ui::RectTransform* rt = panel->rectTransform();
+    rt->SetAnchors({0, 0}, {0, 1});
+    rt->setPivot({0, 0.5f});
+    rt->setOffsetMin({40, 36});
+    rt->setOffsetMax({40 + width, -top});
+    return rt;
+}
+
+ScrollList MakeScrollList(engine::ui::RectTransform* window, bool vertical) {
+    auto* hit = window->gameObject()->AddComponent<engine::ui::Image>();  // so drags between cells scroll too
+    hit->setColor({0, 0, 0, 0});
+    window->gameObject()->AddComponent<engine::ui::RectMask2D>();
+    auto* scroll = window->gameObject()->AddComponent<engine::ui::ScrollRect>();
+    scroll->horizontal = !vertical;
+    scroll->vertical = vertical;
+    scroll->movementType = engine::ui::ScrollRect::MovementType::Elastic;
+    auto* content =
+        static_cast<engine::ui::RectTransform*>(engine::GameObject::Create<engine::ui::RectTransform>("Content", window)->transform());
+    if (vertical) {
+        content->SetAnchors({0, 1}, {1, 1});
+        content->setPivot({0, 1});
+    } else {
+        content->SetAnchors({0, 0}, {0, 1});
+        content->setPivot({0, 0.5f});
+    }
+    content->setSizeDelta({0, 0});
+    content->setAnchoredPosition({0, 0});
+    scroll->content = content;
+    return {scroll, content};
+}
 
 ResourceIconView* MakeResourceIcon(const std::string& name, engine::Transform* parent, const std::string& resourceId,
                                    engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size) {

@@ -17,10 +17,23 @@
 
 class ResourceIconView;
 namespace engine::ui {
+class ScrollRect;
 class Toggle;
 }
 
 namespace uistyle {
+
+// A scrolling list on window (placed by the caller): drags anywhere on it scroll, what leaves it
+// is clipped, and its "Content" grows from the start edge along the one axis that scrolls.
+struct ScrollList {
+    engine::ui::ScrollRect* scroll = nullptr;
+    engine::ui::RectTransform* content = nullptr;
+};
+ScrollList MakeScrollList(engine::ui::RectTransform* window, bool vertical = true);
+
+// The dark panel down a landscape screen's left side, width wide, from top units under the
+// screen's top to near its foot; screens place it anew for a portrait one.
+engine::ui::RectTransform* MakeSidePanel(const std::string& name, engine::Transform* root, float width, float top);
 
 // An image showing a resource's icon.
 ResourceIconView* MakeResourceIcon(const std::string& name, engine::Transform* parent, const std::string& resourceId,

@@ -29,7 +29,7 @@ namespace {
 
 constexpr Vector2 CELL_SIZE{150, 170};
 constexpr float PREVIEW_WIDTH = 640;
-constexpr float TOP = 170;
+constexpr float TOP = skinslook::TITLE_ROW;
 constexpr Vector2 EDIT_SIZE{1000, 800};
 constexpr float PREVIEW_SHARE = 0.36f;  // of a landscape screen's width
 constexpr float PORTRAIT_TOP = 280;      // under the back button and the title's row
@@ -43,13 +43,7 @@ const Color SWATCHES[12] = {
 };
 
 void MakePreviewSide(CustomizeSkinMenu* m, Transform* root) {
-    Image* panel = UIFactory::CreateImage("PreviewPanel", root, uistyle::PILL);
-    panel->setCornerRoundness(0.08f);
-    RectTransform* prt = panel->rectTransform();
-    prt->SetAnchors({0, 0}, {0, 1});
-    prt->setPivot({0, 0.5f});
-    prt->setOffsetMin({40, 36});
-    prt->setOffsetMax({40 + PREVIEW_WIDTH, -TOP});
+    RectTransform* prt = uistyle::MakeSidePanel("PreviewPanel", root, PREVIEW_WIDTH, TOP);
     // Landscape: the left part; portrait: the upper part, over the editing panel.
     uistyle::FitRegion::Add(prt, {PREVIEW_WIDTH, 1080 - TOP - 36}, {{0, 0}, {PREVIEW_SHARE, 1}, {40, 36}, {0, -TOP}},
                             {{0, PORTRAIT_SPLIT}, {1, 1}, {40, 0}, {-40, -PORTRAIT_TOP}});
@@ -88,18 +82,7 @@ ScrollColors* MakeColorRow(Transform* parent) {
     window->setPivot({0.5f, 1});
     window->setSizeDelta({0, CELL_SIZE.y + 20});
     window->setAnchoredPosition({0, -130});
-    auto* hit = window->gameObject()->AddComponent<Image>();
-    hit->setColor({0, 0, 0, 0});
-    window->gameObject()->AddComponent<RectMask2D>();
-    auto* scroll = window->gameObject()->AddComponent<ScrollRect>();
-    scroll->vertical = false;
-    scroll->movementType = ScrollRect::MovementType::Elastic;
-    auto* content = static_cast<RectTransform*>(engine::GameObject::Create<RectTransform>("Content", window)->transform());
-    content->SetAnchors({0, 0}, {0, 1});
-    content->setPivot({0, 0.5f});
-    content->setSizeDelta({0, 0});
-    content->setAnchoredPosition({0, 0});
-    scroll->content = content;
+    uistyle::MakeScrollList(window, false);
     auto* row = window->gameObject()->AddComponent<ScrollColors>();
     row->_cellPrefab = ColorCellPrefab();
     return row;

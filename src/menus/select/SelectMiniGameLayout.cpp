@@ -127,18 +127,12 @@ void MakeTournamentButtons(Transform* panel) {
 
 // The left panel: player count, the seats' names, bots, skins and the tournament controls.
 void MakeCountPlayersPanel(Transform* root) {
-    Image* panel = UIFactory::CreateImage("CountPlayersPanel", root, uistyle::PILL);
-    panel->setCornerRoundness(0.08f);
-    RectTransform* prt = panel->rectTransform();
-    prt->SetAnchors({0, 0}, {0, 1});
-    prt->setPivot({0, 0.5f});
-    prt->setOffsetMin({40, 36});
-    prt->setOffsetMax({40 + PANEL_WIDTH, -HEADER_HEIGHT});
+    RectTransform* prt = uistyle::MakeSidePanel("CountPlayersPanel", root, PANEL_WIDTH, HEADER_HEIGHT);
     // Landscape: a column at the left. Portrait: a band along the bottom, its left half for the
     // player count, its right half for the seats and bots, and the buttons along its foot.
     uistyle::ShapeLayout::Add(prt, {{0, 0}, {40, -72}, {PANEL_WIDTH, -HEADER_HEIGHT - 36}, {0, 1}, {0, 0.5f}},
                               {{0, 0}, {0, 36}, {-80, PORTRAIT_PANEL_HEIGHT}, {1, 0}, {0.5f, 0}});
-    auto* view = panel->gameObject()->AddComponent<SelectCountPlayersView>();
+    auto* view = prt->gameObject()->AddComponent<SelectCountPlayersView>();
     view->_selectedColor = uistyle::ORANGE;
 
     Text* header = uistyle::MakeLabel("PlayersTitle", prt, "strPlayers", 44, uistyle::WHITE);
@@ -193,18 +187,7 @@ void MakeMiniGamesList(Transform* root) {
                                        {-(40 + PANEL_WIDTH + 40 + 30), -(36 + HEADER_HEIGHT - 14)}, {1, 1}},
                               {{0, 0}, {0, (36 + PORTRAIT_PANEL_HEIGHT + 24 - HEADER_HEIGHT + 14) * 0.5f},
                                {-80, -(36 + PORTRAIT_PANEL_HEIGHT + 24 + HEADER_HEIGHT - 14)}, {1, 1}});
-    auto* hit = window->gameObject()->AddComponent<Image>();  // so drags between cards scroll too
-    hit->setColor({0, 0, 0, 0});
-    window->gameObject()->AddComponent<RectMask2D>();
-    auto* scroll = window->gameObject()->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = ScrollRect::MovementType::Elastic;
-    auto* content = static_cast<RectTransform*>(engine::GameObject::Create<RectTransform>("Content", window)->transform());
-    content->SetAnchors({0, 1}, {1, 1});
-    content->setPivot({0, 1});
-    content->setSizeDelta({0, 0});
-    content->setAnchoredPosition({0, 0});
-    scroll->content = content;
+    ScrollRect* scroll = uistyle::MakeScrollList(window).scroll;
     auto* list = window->gameObject()->AddComponent<ScrollMiniGames>();
     list->_scrollRect = scroll;
     list->_cellPrefab = MiniGameCellPrefab();

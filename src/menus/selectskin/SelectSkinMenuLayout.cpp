@@ -27,7 +27,7 @@ namespace {
 
 constexpr Vector2 CELL_SIZE{240, 290};
 constexpr float PREVIEW_WIDTH = 700;
-constexpr float TOP = 170;
+constexpr float TOP = skinslook::TITLE_ROW;
 constexpr float PORTRAIT_TOP = 280;     // under the back button and the title's row
 constexpr float PORTRAIT_SPLIT = 0.42f;  // the list below this share of the height, the preview above
 
@@ -37,13 +37,7 @@ Image* FaceOf(engine::Component* c) {
 }
 
 void MakePreviewSide(SelectSkinMenu* m, Transform* root) {
-    Image* panel = UIFactory::CreateImage("PreviewPanel", root, uistyle::PILL);
-    panel->setCornerRoundness(0.08f);
-    RectTransform* prt = panel->rectTransform();
-    prt->SetAnchors({0, 0}, {0, 1});
-    prt->setPivot({0, 0.5f});
-    prt->setOffsetMin({40, 36});
-    prt->setOffsetMax({40 + PREVIEW_WIDTH, -TOP});
+    RectTransform* prt = uistyle::MakeSidePanel("PreviewPanel", root, PREVIEW_WIDTH, TOP);
     // Landscape: the left column; portrait: the upper part, over the list.
     uistyle::FitRegion::Add(prt, {PREVIEW_WIDTH, 1080 - TOP - 36},
                             {{0, 0}, {0, 1}, {40, 36}, {40 + PREVIEW_WIDTH, -TOP}},
@@ -71,18 +65,7 @@ void MakeList(SelectSkinMenu* m, Transform* root) {
     window->setOffsetMax({-30, -TOP + 14});
     uistyle::ShapeLayout::Add(window, {{0, 0}, {(PREVIEW_WIDTH + 80 - 30) * 0.5f, (36 - TOP + 14) * 0.5f}, {-(PREVIEW_WIDTH + 110), -(36 + TOP - 14)}, {1, 1}},
                               {{0, 0}, {0, 8}, {-80, -56}, {1, PORTRAIT_SPLIT}});
-    auto* hit = window->gameObject()->AddComponent<Image>();
-    hit->setColor({0, 0, 0, 0});
-    window->gameObject()->AddComponent<RectMask2D>();
-    auto* scroll = window->gameObject()->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = ScrollRect::MovementType::Elastic;
-    auto* content = static_cast<RectTransform*>(engine::GameObject::Create<RectTransform>("Content", window)->transform());
-    content->SetAnchors({0, 1}, {1, 1});
-    content->setPivot({0, 1});
-    content->setSizeDelta({0, 0});
-    content->setAnchoredPosition({0, 0});
-    scroll->content = content;
+    ScrollRect* scroll = uistyle::MakeScrollList(window).scroll;
     auto* list = window->gameObject()->AddComponent<ScrollDefaultSkins>();
     list->_scrollRect = scroll;
     list->_cellPrefab = SkinCellPrefab();

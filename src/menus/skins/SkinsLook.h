@@ -41,4 +41,7 @@ Object3DPreview* MakePreview(engine::Transform* parent, engine::Vector2 anchor, 
 // The screen's title, beside the back button.
 void MakeTitle(engine::Transform* root, const std::string& key);
 
+// The height of the back button's and title's row on a landscape screen.
+inline constexpr float TITLE_ROW = 170;
+
 }  // namespace skinslook

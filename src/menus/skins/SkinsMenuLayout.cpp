@@ -33,7 +33,7 @@ namespace {
 constexpr Vector2 CELL_SIZE{220, 250};
 constexpr float SEATS_WIDTH = 560;
 constexpr Vector2 SEAT_SIZE{236, 262};
-constexpr float TOP = 170;
+constexpr float TOP = skinslook::TITLE_ROW;
 constexpr float PORTRAIT_PANEL_HEIGHT = 600;
 constexpr float PORTRAIT_TOP = 270;  // under the back button and the title's row
 
@@ -92,13 +92,7 @@ SelectedSkinCell* MakeSeatTile(Transform* parent, int seat, Vector2 position) {
 }
 
 void MakeSeats(SkinsMenu* m, Transform* root) {
-    Image* panel = UIFactory::CreateImage("SeatsPanel", root, uistyle::PILL);
-    panel->setCornerRoundness(0.08f);
-    RectTransform* prt = panel->rectTransform();
-    prt->SetAnchors({0, 0}, {0, 1});
-    prt->setPivot({0, 0.5f});
-    prt->setOffsetMin({40, 36});
-    prt->setOffsetMax({40 + SEATS_WIDTH, -TOP});
+    RectTransform* prt = uistyle::MakeSidePanel("SeatsPanel", root, SEATS_WIDTH, TOP);
     // Landscape: a column at the left; portrait: a band along the bottom, the seats at its left,
     // the hint and the buttons at its right.
     uistyle::ShapeLayout::Add(prt, {{0, 0}, {40, (36 - TOP) * 0.5f}, {SEATS_WIDTH, -(36 + TOP)}, {0, 1}, {0, 0.5f}},
@@ -135,18 +129,9 @@ void MakeList(SkinsMenu* m, Transform* root) {
     uistyle::ShapeLayout::Add(window, {{0, 0}, {(SEATS_WIDTH + 80 - 30) * 0.5f, (36 - TOP + 14) * 0.5f}, {-(SEATS_WIDTH + 110), -(36 + TOP - 14)}, {1, 1}},
                               {{0, 0}, {0, (36 + PORTRAIT_PANEL_HEIGHT + 24 - PORTRAIT_TOP) * 0.5f},
                                {-80, -(36 + PORTRAIT_PANEL_HEIGHT + 24 + PORTRAIT_TOP)}, {1, 1}});
-    auto* hit = window->gameObject()->AddComponent<Image>();
-    hit->setColor({0, 0, 0, 0});
-    window->gameObject()->AddComponent<RectMask2D>();
-    auto* scroll = window->gameObject()->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = ScrollRect::MovementType::Elastic;
-    auto* content = static_cast<RectTransform*>(engine::GameObject::Create<RectTransform>("Content", window)->transform());
-    content->SetAnchors({0, 1}, {1, 1});
-    content->setPivot({0, 1});
-    content->setSizeDelta({0, 0});
-    content->setAnchoredPosition({0, 0});
-    scroll->content = content;
+    const uistyle::ScrollList scrolling = uistyle::MakeScrollList(window);
+    ScrollRect* scroll = scrolling.scroll;
+    RectTransform* content = scrolling.content;
     auto* list = window->gameObject()->AddComponent<ScrollSkins>();
     list->_scrollRect = scroll;
     list->_cellPrefab = ColoredSkinCellPrefab();
