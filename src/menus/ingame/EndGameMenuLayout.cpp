@@ -91,17 +91,19 @@ engine::Prefab NameLabelPrefab() {
         plate->rectTransform()->StretchToParent();
         plate->raycastTarget = false;
         // The seat's symbol in its colour at the left, so the plate reads without telling colours apart.
-        Text* symbol = UIFactory::CreateText("Symbol", rt, "", 56, uistyle::WHITE, TextAnchor::MiddleCenter, FontStyle::Bold);
+        Text* symbol = UIFactory::CreateText("Symbol", rt, "", 50, uistyle::WHITE, TextAnchor::MiddleCenter, FontStyle::Bold);
         symbol->rectTransform()->SetAnchors({0, 0}, {0, 1});
         symbol->rectTransform()->setPivot({0, 0.5f});
-        symbol->rectTransform()->setSizeDelta({84, 0});
-        symbol->rectTransform()->setAnchoredPosition({14, 0});
+        symbol->rectTransform()->setSizeDelta({64, 0});
+        symbol->rectTransform()->setAnchoredPosition({18, 0});
         symbol->setHorizontalOverflow(HorizontalWrapMode::Overflow);
         symbol->raycastTarget = false;
         Text* t = UIFactory::CreateText("Text", rt, "", 56, uistyle::WHITE, TextAnchor::MiddleCenter, FontStyle::Bold);
         t->rectTransform()->StretchToParent();
-        t->rectTransform()->setOffsetMin({98, 0});
-        t->rectTransform()->setOffsetMax({-40, 0});
+        t->rectTransform()->setOffsetMin({84, 0});
+        t->rectTransform()->setOffsetMax({-24, 0});
+        // One line, shrunk to fit: a wrapped name is too small to read at the stage's distance.
+        t->setHorizontalOverflow(HorizontalWrapMode::Overflow);
         t->setResizeTextForBestFit(true);
         t->resizeTextMinSize = 24;
         t->resizeTextMaxSize = 56;
@@ -189,6 +191,10 @@ PodiumStage BuildPodium() {
     fit->_target = STAGE_ORIGIN + Vector3{1.0f, 1.9f, 0.0f};
     fit->_halfWidth = 7.6f;
     fit->_halfHeight = 3.9f;
+    // A tall screen has the cards under the stage, not beside it: the steps and their names fill
+    // its width, between the title and the cards of the results and the champion screens.
+    fit->_portraitHalfWidth = 5.6f;
+    fit->_portraitLift = 136.0f;
     stage.camera = cam;
     for (Canvas* c : numbers) c->worldCamera = cam;
 

@@ -34,9 +34,13 @@ void StageCameraFit::Fit() {
     if (!cam || cam->orthographic) return;
     const float halfFov = cam->fieldOfView * 0.5f * 3.14159265f / 180.0f;
     const float aspect = std::max(0.1f, engine::Screen::aspect());
-    const float distance = std::max(_halfWidth / (std::tan(halfFov) * aspect), _halfHeight / std::tan(halfFov));
+    const bool tall = engine::Screen::height() > engine::Screen::width();
+    const float halfWidth = tall && _portraitHalfWidth > 0.0f ? _portraitHalfWidth : _halfWidth;
+    const float distance = std::max(halfWidth / (std::tan(halfFov) * aspect), _halfHeight / std::tan(halfFov));
     engine::Vector3 back = transform()->forward() * -distance;
     transform()->setPosition(_target + back);
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    cam->lensShift = {0.0f, tall ? 2.0f * _portraitLift / (1080.0f * h / w) : 0.0f};
 }
 
 }  // namespace ingame

@@ -31,6 +31,10 @@ public:
     engine::Vector3 _target;
     float _halfWidth = 5.0f;
     float _halfHeight = 3.0f;
+    // On a tall screen, how far the stage's middle rises above the screen's, in units of a
+    // 1080-unit short side: the cards under it and the title over it are not the same height.
+    float _portraitLift = 0.0f;
+    float _portraitHalfWidth = 0.0f;  // unset: _halfWidth
 
     void OnEnable() override { Fit(); }
     void LateUpdate() override { Fit(); }
