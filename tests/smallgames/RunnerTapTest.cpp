@@ -1,8 +1,12 @@
 // The tap race: taps push runners along their lanes, arrivals are finished one per frame in the
 // living list's order, and whole autoplay races always end with every runner placed.
+#include <algorithm>
+
 #include "SmallGamesSupport.h"
 #include "engine/anim/Animator.h"
 #include "framework/log/Log.h"
+#include "framework/progress/Constants.h"
+#include "framework/progress/UserDataController.h"
 #include "minigames/runnertap/RunnerTapMiniGame.h"
 #include "minigames/runnertap/RunnerTapScene.h"
 #include "minigames/runnertap/RunnerTapUserControl.h"
@@ -41,6 +45,31 @@ TEST_F(RunnerTapTest, ATapRunsForwardAndTheFigureStandsAFifthOfASecondAfterTheLa
         Run(10);
         EXPECT_EQ(p->GetRagdoll()->CurrentAnimation(), Animator::StringToHash("run")) << i;
     }
+}
+
+// One player against the computer: the bots race and their blocks say "BOT"; the player's seat,
+// left idle, shows no mark and comes last before the clock.
+TEST_F(RunnerTapTest, OnePlayersBotsRaceAndTheirBlocksSaySo) {
+    game = Open<BaseMiniGame>("RunnerTap", smallgames_test::SceneBuilder("RunnerTap"), 1, record, [](BaseMiniGame*) {
+        auto& user = UserDataController::Instance();
+        user.SetResource(Constants::RES_SINGLE_PLAYER, 1);
+        user.SetResource(Constants::RES_USE_BOTS, 1);
+    });
+    ASSERT_NE(game, nullptr);
+    game->StartGame();
+    RunSeconds(5);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(Block(i), nullptr);
+        const auto& marks = Block(i)->_computerMarks;
+        ASSERT_FALSE(marks.empty());
+        const bool shown = std::any_of(marks.begin(), marks.end(), [](GameObject* m) { return m && m->activeSelf(); });
+        EXPECT_EQ(shown, i > 0) << "seat " << i + 1;
+    }
+    const float seconds = RunToEnd(static_cast<float>(record.Seconds) + 5.0f);
+    const std::vector<std::string> places = ExpectEverySeatPlacedOnce(4);
+    ASSERT_EQ(places.size(), 4u);
+    EXPECT_EQ(places.back(), "player1");
+    EXPECT_LT(seconds, static_cast<float>(record.Seconds));
 }
 
 TEST_F(RunnerTapTest, TapsBeforeTheStartMoveNobody) {

@@ -86,6 +86,8 @@ void SeatInput::Update() {
         if (!_brainAsked) {
             _brainAsked = true;
             _brain = BaseMiniGame::Instance()->CreateAutoplayBrain(_control->PlayerId());
+            // A bot's seat says so; under --autoplay every seat is the computer's and none is marked.
+            if (!Autoplay::enabled) _control->ShowComputerMarks(true);
         }
         if (_brain) {
             _brain->Step(Time::deltaTime());

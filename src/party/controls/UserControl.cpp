@@ -111,3 +111,8 @@ void UserControl::OnChangeGameplayPlayerData(GameEndChecker type) {
             break;
     }
 }
+
+void UserControl::ShowComputerMarks(bool shown) {
+    for (engine::GameObject* mark : _computerMarks)
+        if (mark) mark->SetActive(shown);
+}

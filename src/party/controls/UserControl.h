@@ -34,6 +34,8 @@ public:
     TapButton* _tapButton = nullptr;
     LivesView* _livesView = nullptr;
     engine::ui::Text* _scoreBigText = nullptr;
+    // Optional: shown on the widgets while the computer plays this seat, so nobody reaches for it.
+    std::vector<engine::GameObject*> _computerMarks;
 
     const std::string& PlayerId() const { return _playerId; }
     // The control this seat got when paired; UNKNOWN before.
@@ -57,6 +59,8 @@ public:
     void RelayDown() { OnDown.Invoke(); }
     void RelayUp() { OnUp.Invoke(); }
     void RelayDirection(engine::Vector2 d) { OnChangeDirection.Invoke(d); }
+
+    void ShowComputerMarks(bool shown);
 
 private:
     void OnChangeGameplayPlayerData(GameEndChecker type);

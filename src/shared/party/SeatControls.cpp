@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/platform/Screen.h"
+#include "framework/localization/LocalizedTextView.h"
 #include "party/controls/Joystick.h"
 #include "party/controls/LivesView.h"
 #include "party/controls/SeatInput.h"
@@ -73,6 +74,20 @@ ui::Text* Label(GameObject* go, const std::string& text, int size, Color c, bool
 
 Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
 
+// "BOT" on a widget the computer plays, in the band below its middle; hidden until then.
+GameObject* BotMark(Transform* widget, Vector2 pos, Color seatColor) {
+    GameObject* go = Node("BotMark", widget, pos, {150, 44});
+    ui::Text* text = Label(go, "BOT", 32, Color::white());
+    text->setOutline(Mix(seatColor, kInk, 0.55f), 4.0f);
+    text->raycastTarget = false;
+    auto* view = go->AddComponent<org::quorvel::framework::LocalizedTextView>();
+    view->_txt = text;
+    view->_toUpper = true;
+    view->_localKey = "strBot";
+    go->SetActive(false);
+    return go;
+}
+
 GameObject* BuildBlock(const Seat& seat, int index, Transform* parent) {
     GameObject* root = GameObject::Create<RectTransform>("UserControl_" + std::to_string(index + 1), parent);
     RectTransform* rt = Rect(root);
@@ -102,6 +117,7 @@ GameObject* BuildBlock(const Seat& seat, int index, Transform* parent) {
     GameObject* knob = Node("Knob", joy->transform(), {0, 0}, {kKnobSize, kKnobSize});
     Panel(knob, Color::white(), 0.5f);
     Label(Node("Symbol", knob->transform(), {0, 0}, {kKnobSize, kKnobSize}), SeatSymbolGlyph(seat.id), 46, seatColor);
+    control->_computerMarks.push_back(BotMark(joy->transform(), {0, -112.0f}, seatColor));
     joystick->_images = {disc};
     joystick->_centerRt = knob->transform();
     control->_joystick = joystick;
@@ -112,6 +128,7 @@ GameObject* BuildBlock(const Seat& seat, int index, Transform* parent) {
     Panel(Node("Rim", tapGo->transform(), {0, 0}, {214, 214}), Color(1, 1, 1, 0.28f), 0.5f);
     ui::Text* glyph = Label(Node("Symbol", tapGo->transform(), {0, 0}, {200, 200}), SeatSymbolGlyph(seat.id), 116, Color::white());
     glyph->setOutline(Color(kInk.r, kInk.g, kInk.b, 0.35f), 3.0f);
+    control->_computerMarks.push_back(BotMark(tapGo->transform(), {0, -88.0f}, seatColor));
     tap->_images = {face};
     control->_tapButton = tap;
 
