@@ -61,6 +61,21 @@ TEST(CornerBlocks, SitInTheSafeAreasCornersApartAndSizedByTheShortSide) {
     }
 }
 
+// The match clock keeps clear of every block: beside the pause button where the top blocks leave
+// room, under them where they do not; figures keep away from it as from the buttons.
+TEST(CornerBlocks, TheClockNeverSitsUnderABlock) {
+    for (const bool scoreOrLives : {false, true})
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(Name(c) + (scoreOrLives ? " with score" : " bare"));
+            const float w = static_cast<float>(c.w), h = static_cast<float>(c.h);
+            const Rect area(c.left, c.bottom, w - c.left - c.right, h - c.bottom - c.top);
+            const Rect clock = content::party::MatchClockRect(area, w, h, scoreOrLives);
+            EXPECT_TRUE(Inside(clock, area));
+            for (const Rect& b : CornerBlockRects(area, CornerUnitScale(w, h), scoreOrLives)) EXPECT_FALSE(clock.Overlaps(b));
+            EXPECT_TRUE(Inside(clock, content::party::MatchCoverRects(area, w, h, scoreOrLives).back()));
+        }
+}
+
 class SeatBlocksOnScreen : public MiniGameMatch {
 protected:
     void TearDown() override {

@@ -4,6 +4,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +16,8 @@
 #include "menus/ingame/GameTimer.h"
 #include "menus/ingame/InGameMenus.h"
 #include "menus/ingame/PreGameTimer.h"
+#include "shared/party/CornerBlocks.h"
+#include "shared/party/SeatControls.h"
 
 using namespace engine::ui;
 using engine::Color;
@@ -59,8 +62,36 @@ PreGameTimer* MakeCountdown(engine::Transform* parent) {
     return timer;
 }
 
+// Keeps the clock where MatchClockRect says, for the match's blocks as they are now.
+class ClockPlacement : public engine::Component {
+public:
+    void OnEnable() override { Apply(); }
+    void LateUpdate() override { Apply(); }
+
+private:
+    void Apply() {
+        auto* rt = dynamic_cast<RectTransform*>(transform());
+        auto* parent = rt ? dynamic_cast<RectTransform*>(rt->parent()) : nullptr;
+        if (!parent) return;
+        if (!_blocks)
+            if (engine::GameObject* controls = engine::GameObject::Find("SeatControls"))
+                _blocks = controls->GetComponent<content::party::CornerBlocksLayout>();
+        const content::party::CornerBlocksLayout* blocks = _blocks.get();
+        const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+        const engine::Rect clock =
+            content::party::MatchClockRect(content::party::MatchArea(), w, h, blocks ? blocks->scoreOrLives() : true);
+        engine::Vector3 c[4];
+        parent->GetWorldCorners(c);  // c[1]: the parent's top-left
+        const float scale = parent->lossyScale().y > 1e-6f ? parent->lossyScale().y : 1.0f;
+        rt->setAnchoredPosition({0, -(c[1].y - clock.center().y) / scale});
+    }
+    engine::Ref<content::party::CornerBlocksLayout> _blocks;
+};
+
 GameTimer* MakeGameTimer(engine::Transform* parent) {
-    Image* pill = uistyle::MakePanel("GameTimer", parent, uistyle::PILL, {0.5f, 1}, {0, -196}, {230, 96}, 0.0f);
+    Image* pill = uistyle::MakePanel("GameTimer", parent, uistyle::PILL, {0.5f, 1}, {0, -content::party::MATCH_CLOCK_Y},
+                                     content::party::MATCH_CLOCK_SIZE, 0.0f);
+    pill->gameObject()->AddComponent<ClockPlacement>();
     uistyle::Round(pill, 0.5f);
     pill->raycastTarget = false;
     // A small clock: a ring with one hand.

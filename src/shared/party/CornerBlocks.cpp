@@ -39,11 +39,28 @@ Rect SeatBlockScreenRect(int seat, bool scoreOrLives) {
     return rects[static_cast<std::size_t>(std::clamp(seat, 0, 3))];
 }
 
+namespace {
+float MenuUnitScale(float w, float h) { return std::sqrt(w * h / (1920.0f * 1080.0f)); }
+}  // namespace
+
+Rect MatchClockRect(Rect area, float w, float h, bool scoreOrLives) {
+    const float scale = MenuUnitScale(w, h);
+    const Vector2 size = MATCH_CLOCK_SIZE * scale;
+    const auto blocks = CornerBlockRects(area, CornerUnitScale(w, h), scoreOrLives);
+    const float gap = blocks[2].xMin() - blocks[3].xMax(), margin = 8.0f * scale;
+    const float middle = gap >= size.x + 2.0f * margin ? area.yMax() - MATCH_CLOCK_Y * scale
+                                                       : blocks[3].yMin() - 2.0f * margin - size.y * 0.5f;
+    return Rect(area.center().x - size.x * 0.5f, middle - size.y * 0.5f, size.x, size.y);
+}
+
 std::vector<Rect> MatchCoverRects(Rect area, float w, float h, bool scoreOrLives) {
     const auto blocks = CornerBlockRects(area, CornerUnitScale(w, h), scoreOrLives);
     std::vector<Rect> out(blocks.begin(), blocks.end());
-    const Vector2 hud = MATCH_HUD_SIZE * std::sqrt(w * h / (1920.0f * 1080.0f));
-    out.push_back(Rect(area.center().x - hud.x * 0.5f, area.yMax() - hud.y, hud.x, hud.y));
+    const Vector2 hud = MATCH_HUD_SIZE * MenuUnitScale(w, h);
+    // The buttons and the clock, as one piece down from the top middle.
+    const Rect clock = MatchClockRect(area, w, h, scoreOrLives);
+    const float width = std::max(hud.x, clock.width), bottom = std::min(area.yMax() - hud.y, clock.yMin());
+    out.push_back(Rect(area.center().x - width * 0.5f, bottom, width, area.yMax() - bottom));
     return out;
 }
 

@@ -24,6 +24,11 @@ inline constexpr float CORNER_CLEARANCE = 20.0f;
 // menu canvases (scaled from 1920 x 1080, halfway between width and height).
 inline constexpr engine::Vector2 MATCH_HUD_SIZE{240.0f, 250.0f};
 
+// The match clock's pill, in the same units. It sits under the pause button, or, where the top
+// blocks leave it too narrow a gap (a tall screen's blocks that show a score or lives), under them.
+inline constexpr engine::Vector2 MATCH_CLOCK_SIZE{230.0f, 96.0f};
+inline constexpr float MATCH_CLOCK_Y = 196.0f;  // its middle under the top edge, beside the blocks
+
 // Pixels per canvas unit for a screen of w by h pixels.
 float CornerUnitScale(float w, float h);
 
@@ -42,8 +47,11 @@ std::array<engine::Rect, 4> CornerBlockRects(engine::Rect area, float scale, boo
 // bottom-left; what layout checks test taps and figures against.
 engine::Rect SeatBlockScreenRect(int seat, bool scoreOrLives = true);
 
+// Where the match clock sits in pixels on area of a w by h screen.
+engine::Rect MatchClockRect(engine::Rect area, float w, float h, bool scoreOrLives = true);
+
 // Everything drawn over the arena in area of a w by h screen: the four blocks, then the top
-// middle's buttons.
+// middle's buttons and clock.
 std::vector<engine::Rect> MatchCoverRects(engine::Rect area, float w, float h, bool scoreOrLives = true);
 // The same on the current screen.
 std::vector<engine::Rect> MatchCoverRects(bool scoreOrLives = true);
