@@ -195,6 +195,8 @@ PodiumStage BuildPodium() {
     // its width, between the title and the cards of the results and the champion screens.
     fit->_portraitHalfWidth = 5.6f;
     fit->_portraitLift = 136.0f;
+    // A wide screen has the buttons under the steps: the steps' numbers stand clear above them.
+    fit->_landscapeLift = 62.0f;
     stage.camera = cam;
     for (Canvas* c : numbers) c->worldCamera = cam;
 

@@ -40,7 +40,10 @@ void StageCameraFit::Fit() {
     engine::Vector3 back = transform()->forward() * -distance;
     transform()->setPosition(_target + back);
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-    cam->lensShift = {0.0f, tall ? 2.0f * _portraitLift / (1080.0f * h / w) : 0.0f};
+    // The wide lift grows from none at 4:3, where the cards beside the stage leave it room, to all
+    // of it at 16:9 and wider.
+    const float wide = std::clamp((w / std::max(1.0f, h) - 4.0f / 3.0f) / (16.0f / 9.0f - 4.0f / 3.0f), 0.0f, 1.0f);
+    cam->lensShift = {0.0f, tall ? 2.0f * _portraitLift / (1080.0f * h / w) : 2.0f * _landscapeLift * wide / 1080.0f};
 }
 
 }  // namespace ingame

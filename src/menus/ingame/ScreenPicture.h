@@ -34,6 +34,8 @@ public:
     // On a tall screen, how far the stage's middle rises above the screen's, in units of a
     // 1080-unit short side: the cards under it and the title over it are not the same height.
     float _portraitLift = 0.0f;
+    // The same on a wide screen, where the buttons run under the stage's front.
+    float _landscapeLift = 0.0f;
     float _portraitHalfWidth = 0.0f;  // unset: _halfWidth
 
     void OnEnable() override { Fit(); }
