@@ -39,6 +39,10 @@ engine::ui::RectTransform* MakeSidePanel(const std::string& name, engine::Transf
 ResourceIconView* MakeResourceIcon(const std::string& name, engine::Transform* parent, const std::string& resourceId,
                                    engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);
 
+// How much of a landscape screen's top edge, from its right, the coin and gem bar takes: a title
+// beside the back button ends there.
+inline constexpr float COIN_BAR_ROOM = 760.0f;
+
 // The drop under text that sits over a 3D scene.
 inline constexpr engine::Color DROP_SHADOW{0.10f, 0.08f, 0.24f, 0.55f};
 

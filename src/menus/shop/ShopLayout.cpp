@@ -126,16 +126,15 @@ MenuTemplate ShopMenuPrefab() {
     return uistyle::MenuPrefab<ShopMenu>("ShopMenu", [](ShopMenu* m, Transform* root) {
         Button* back = uistyle::MakeRoundIconButton("CloseBtn", root, menuicons::Back(), uistyle::WHITE, {0, 1}, {110, -92}, 124, uistyle::TEXT_DARK);
         m->_closeBtn = back;
-        Text* title = uistyle::MakeLabel("TitleText", root, "strShop", uistyle::TITLE_SIZE, uistyle::WHITE);
+        Text* title = uistyle::MakeLabel("TitleText", root, "strShop", uistyle::TITLE_SIZE, uistyle::WHITE,
+                                         TextAnchor::MiddleLeft);
         auto* trt = title->rectTransform();
-        trt->SetAnchors({0.5f, 1}, {0.5f, 1});
-        trt->setPivot({0.5f, 1});
-        trt->setSizeDelta({800, 140});
-        trt->setAnchoredPosition({0, -22});
-
+        trt->setPivot({0, 1});
         uistyle::FitText(title, 56, uistyle::TITLE_SIZE);
-        // Portrait: the title under the coin bar, two packs side by side over the third.
-        uistyle::ShapeLayout::Add(trt, {{0.5f, 1}, {0, -22}, {800, 140}}, {{0.5f, 1}, {0, -150}, {800, 140}});
+        // Beside the back button up to the coin bar; portrait: the title under the coin bar, two
+        // packs side by side over the third.
+        uistyle::ShapeLayout::Add(trt, {{0, 1}, {210, -22}, {-(210 + uistyle::COIN_BAR_ROOM), 140}, {1, 1}},
+                                  {{0, 1}, {60, -150}, {960, 140}});
 
         m->_shopData = PackagedShop();
         RectTransform* cards = uistyle::MakeStretched("Cards", root);

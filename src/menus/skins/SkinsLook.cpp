@@ -179,11 +179,14 @@ void MakeTitle(engine::Transform* root, const std::string& key) {
     trt->setPivot({0, 1});
     trt->setSizeDelta({900, 140});
     trt->setAnchoredPosition({210, -22});
+    title->setHorizontalOverflow(HorizontalWrapMode::Overflow);  // one line, shrunk to fit
     title->setResizeTextForBestFit(true);
     title->resizeTextMinSize = 40;
     title->resizeTextMaxSize = 72;
-    // A portrait screen has no room beside the back button and the coin bar: the row below them.
-    uistyle::ShapeLayout::Add(trt, {{0, 1}, {210, -22}, {900, 140}}, {{0, 1}, {60, -150}, {960, 110}});
+    // Beside the back button it ends where the coin bar starts (it shrinks on a 4:3 screen); a
+    // portrait screen has no room there: the row below them.
+    uistyle::ShapeLayout::Add(trt, {{0, 1}, {210, -22}, {-(210 + uistyle::COIN_BAR_ROOM), 140}, {1, 1}},
+                              {{0, 1}, {60, -150}, {960, 110}});
 }
 
 }  // namespace skinslook
