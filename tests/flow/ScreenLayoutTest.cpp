@@ -67,7 +67,8 @@ TEST_P(MatchScreenLayout, EveryMatchScreenFits) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MatchScreenLayout,
                          ::testing::Values(Shape{"720x1280", "0 32 0 72"}, Shape{"2400x1080", "110 48 110 0"},
-                                           Shape{"1280x720", ""}, Shape{"1024x768", ""}),
+                                           Shape{"1280x720", ""}, Shape{"1024x768", ""},
+                                           Shape{"768x1024", ""}),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string("s") + info.param.size; });
 
 }  // namespace

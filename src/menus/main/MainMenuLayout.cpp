@@ -30,7 +30,10 @@ namespace {
 // letters keeps the bold capitals from touching; on a portrait screen the words take two lines.
 RectTransform* MakeTitle(Transform* root) {
     RectTransform* title = uistyle::MakeRect("Title", root, {0.5f, 1}, {0, -265}, {1400, 180});
-    uistyle::ShapeLayout::Add(title, {{0.5f, 1}, {0, -265}, {1300, 180}}, {{0.5f, 1}, {0, -450}, {960, 380}});
+    // Portrait: the room between the bars at the top and the party button, however short the
+    // screen (4:3 with an ad banner leaves little); the words shrink to it.
+    uistyle::ShapeLayout::Add(title, {{0.5f, 1}, {0, -265}, {1300, 180}, {-1, -1}, {0.5f, 0.5f}},
+                              {{0, 0.5f}, {0, -75}, {-120, -370}, {1, 1}, {0.5f, 0.5f}});
     const std::string gap = "\xE2\x80\x89";  // U+2009
     std::string colored, plain;
     int seat = 0;
