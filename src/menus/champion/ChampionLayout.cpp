@@ -21,13 +21,7 @@ namespace champion {
 
 MenuTemplate ChampionMenuPrefab(const ingame::PodiumStage& stage) {
     return uistyle::MenuPrefab<ChampionMenu>("ChampionMenu", [stage](ChampionMenu* m, engine::Transform* root) {
-        const ingame::PodiumView podium = ingame::MakePodiumPicture(root, stage);
-        m->_podium = podium.root;
-        m->_podiumCamera = podium.camera;
-        m->_placesSpawners = podium.places;
-        m->_winRuntimeAnimatorController = podium.win;
-        m->_loseRuntimeAnimatorController = podium.lose;
-        m->_playerNameTMPPrefab = podium.nameLabel;
+        ingame::AttachPodium(m, ingame::MakePodiumPicture(root, stage));
 
         RectTransform* confetti = uistyle::MakeStretched("Confetti", root);
         confetti->gameObject()->AddComponent<Confetti>();

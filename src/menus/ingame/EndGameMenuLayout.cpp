@@ -207,13 +207,7 @@ PodiumStage BuildPodium() {
 MenuTemplate EndGameMenuPrefab(const PodiumStage& stage) {
     return uistyle::MenuPrefab<EndGameMenu>("EndGameMenu", [stage](EndGameMenu* m, engine::Transform* root) {
         // The stage's picture fills the screen under everything else and hides the arena's own UI.
-        const PodiumView podium = MakePodiumPicture(root, stage);
-        m->_podium = podium.root;
-        m->_podiumCamera = podium.camera;
-        m->_placesSpawners = podium.places;
-        m->_winRuntimeAnimatorController = podium.win;
-        m->_loseRuntimeAnimatorController = podium.lose;
-        m->_playerNameTMPPrefab = podium.nameLabel;
+        AttachPodium(m, MakePodiumPicture(root, stage));
         m->_showStepAsPlace = stage.showStepAsPlace;
 
         // Title ribbon, top left: the coin bar takes the top right.

@@ -28,6 +28,17 @@ struct PodiumView {
 // the seat blocks below.
 PodiumView MakePodiumPicture(engine::Transform* parent, const PodiumStage& stage);
 
+// Hands the podium's parts to a screen showing it (the results and the champion screens).
+template <class Screen>
+void AttachPodium(Screen* screen, const PodiumView& podium) {
+    screen->_podium = podium.root;
+    screen->_podiumCamera = podium.camera;
+    screen->_placesSpawners = podium.places;
+    screen->_winRuntimeAnimatorController = podium.win;
+    screen->_loseRuntimeAnimatorController = podium.lose;
+    screen->_playerNameTMPPrefab = podium.nameLabel;
+}
+
 // A dark card with a small title, the coin icon and the amount under it, placed for each shape of
 // screen; returns the amount's text (the card is its parent).
 engine::ui::Text* MakeCoinCard(const std::string& name, engine::Transform* parent, const uistyle::Placement& landscape,
