@@ -81,7 +81,7 @@ bool SeatInput::KeyPressed() const { return _keys.action != Key::None && Input::
 void SeatInput::Update() {
     if (!_control || _control->ControlType() == UserControlType::UNKNOWN) return;  // not paired yet
     if (Time::timeScale() == 0.0f) return;  // paused: whatever is held counts after the pause
-    if (Autoplay::enabled || (BaseMiniGame::Instance() && BaseMiniGame::Instance()->IsComputerSeat(_control->PlayerId()))) {
+    if (ComputerPlays()) {
         if (!MatchRunning()) return;
         if (!_brainAsked) {
             _brainAsked = true;
@@ -121,6 +121,17 @@ void SeatInput::Update() {
     }
     direction = {std::clamp(direction.x, -1.0f, 1.0f), std::clamp(direction.y, -1.0f, 1.0f)};
     Feed(direction, pressed);
+}
+
+bool SeatInput::ComputerPlays() {
+    if (Autoplay::enabled) return true;
+    if (!_computerKnown) {
+        const BaseMiniGame* match = BaseMiniGame::Instance();
+        if (!match || !match->IsFinishInit()) return false;
+        _computer = match->IsComputerSeat(_control->PlayerId());
+        _computerKnown = true;
+    }
+    return _computer;
 }
 
 void SeatInput::Feed(Vector2 direction, bool pressed) {

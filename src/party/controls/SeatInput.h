@@ -50,4 +50,7 @@ private:
     // The game's own autoplay for this seat, asked for once the match runs.
     std::unique_ptr<AutoplayBrain> _brain;
     bool _brainAsked = false;
+    // Whether the computer plays this seat, asked of the match once its seats are set.
+    bool ComputerPlays();
+    bool _computerKnown = false, _computer = false;
 };
