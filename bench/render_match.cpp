@@ -1,15 +1,20 @@
 // Drawing a four-player cannons match as the player sees it: the game booted headless at 1280x720,
 // the match started from the menu with its in-game menus and corner blocks, played by autoplay to
-// a few seconds past the countdown. Each iteration draws that frame and finishes it on the GPU.
-// MatchFrame also advances the world by one step first (rules, physics, animation, UI, drawing).
-// Counters: draws and shadowDraws per frame, pieces the camera drew around the opaque corner
-// blocks, mainMs the main thread's CPU per frame.
+// a few seconds past the countdown. Each iteration advances the match by one step untimed (the
+// figures run, cannons turn and fire), then draws that frame and finishes it on the GPU.
+// MatchFrame times the whole step (rules, physics, animation, UI, drawing).
+// Counters: draws and shadowDraws per frame, tris and shadowTris their triangles, pieces the
+// camera drew around the opaque corner blocks, scenery the items the kept scenery picture stood
+// in for, sceneryDrawn the share of frames that drew it again, mainMs the main thread's CPU per
+// frame, playing the share of frames the match was still running, medianMs the median frame's
+// wall time (the time column is the mean, which the frames that draw the scenery again raise).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -64,6 +69,19 @@ struct Match {
         ok = playing >= 6.0f;
     }
     ~Match() { platform.Stop(); }
+
+    // One step of the match without drawing it; false once the match is over.
+    bool Advance() {
+        BaseMiniGame* g = BaseMiniGame::Instance();
+        if (!g || !g->IsStart()) return false;
+        RenderServer* rs = RenderServer::Get();
+        const bool was = rs->drawOnRequest();
+        rs->setDrawOnRequest(true);
+        Engine::Get().Frame(kDt);
+        launcher.Step();
+        rs->setDrawOnRequest(was);
+        return true;
+    }
 };
 
 // CPU seconds of the calling thread: the main thread's share of a frame is what the software
@@ -85,6 +103,10 @@ void Report(benchmark::State& state, RenderServer* rs) {
     state.counters["shadowDraws"] = rs->stats().shadowDrawCalls;
     state.counters["cameras"] = rs->stats().cameras;
     state.counters["pieces"] = rs->stats().pieces;
+    state.counters["tris"] = rs->stats().triangles;
+    state.counters["shadowTris"] = rs->stats().shadowTriangles;
+    state.counters["scenery"] = rs->stats().sceneryItems;
+    state.counters["reshaded"] = rs->stats().reshadedRects;
 }
 
 // What the frame is drawn with: 0 everything, 1 without shadows, 2 without the UI, 3 neither.
@@ -113,12 +135,30 @@ void BM_MatchRender(benchmark::State& state) {
     Leave(static_cast<int>(state.range(1)), unlit, hidden);
     rs->RenderFrame();
     glFinish();
-    const double main0 = ThreadSeconds();
+    double mainSeconds = 0;
+    int playing = 0, redrawn = 0;
+    std::vector<double> frames;  // wall milliseconds of each frame
+    frames.reserve(4096);
     for (auto _ : state) {
+        state.PauseTiming();
+        playing += TheMatch().Advance();
+        state.ResumeTiming();
+        const double t0 = ThreadSeconds();
+        const auto w0 = std::chrono::steady_clock::now();
         rs->RenderFrame();
         glFinish();  // llvmpipe works on its own threads; count the finished frame
+        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count());
+        mainSeconds += ThreadSeconds() - t0;
+        redrawn += rs->stats().sceneryDrawn;
     }
-    state.counters["mainMs"] = (ThreadSeconds() - main0) * 1e3 / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    if (!frames.empty()) {
+        std::nth_element(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2), frames.end());
+        state.counters["medianMs"] = frames[frames.size() / 2];
+    }
+    const double n = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["mainMs"] = mainSeconds * 1e3 / n;
+    state.counters["playing"] = playing / n;
+    state.counters["sceneryDrawn"] = redrawn / n;
     // CP_BENCH_PNG=file.png keeps the measured frame, to look at what was timed.
     if (const char* png = std::getenv("CP_BENCH_PNG"); png && state.range(0) == 4 && state.range(1) == 0)
         rs->CaptureScreen().SavePNG(png);

@@ -52,11 +52,17 @@ std::shared_ptr<Material> Material::Clone() const {
     return m;
 }
 
-void Material::setShader(const Shader* s) { shader_ = s ? s : Shader::Default(); }
+void Material::setShader(const Shader* s) {
+    shader_ = s ? s : Shader::Default();
+    stamp_ = NewStamp();
+}
 
 int Material::defaultQueue() const { return shader_ ? shader_->renderQueue() : 2000; }
 
-void Material::SetFloat(const std::string& name, float value) { floats_[name] = value; }
+void Material::SetFloat(const std::string& name, float value) {
+    floats_[name] = value;
+    stamp_ = NewStamp();
+}
 
 float Material::GetFloat(const std::string& name) const {
     auto it = floats_.find(name);
@@ -66,6 +72,7 @@ float Material::GetFloat(const std::string& name) const {
 void Material::SetColor(const std::string& name, Color value) {
     if (name == "_Color") color_ = value;
     else colors_[name] = value;
+    stamp_ = NewStamp();
 }
 
 Color Material::GetColor(const std::string& name) const {

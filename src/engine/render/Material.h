@@ -15,6 +15,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/Stamp.h"
 
 namespace engine {
 
@@ -35,14 +36,14 @@ public:
 
     // "_Color"
     Color color() const { return color_; }
-    void setColor(Color c) { color_ = c; }
+    void setColor(Color c) { color_ = c; stamp_ = NewStamp(); }
     // "_MainTex"
     const std::shared_ptr<Texture>& mainTexture() const { return mainTexture_; }
-    void setMainTexture(std::shared_ptr<Texture> t) { mainTexture_ = std::move(t); }
+    void setMainTexture(std::shared_ptr<Texture> t) { mainTexture_ = std::move(t); stamp_ = NewStamp(); }
     Vector2 mainTextureScale() const { return texScale_; }
-    void setMainTextureScale(Vector2 s) { texScale_ = s; }
+    void setMainTextureScale(Vector2 s) { texScale_ = s; stamp_ = NewStamp(); }
     Vector2 mainTextureOffset() const { return texOffset_; }
-    void setMainTextureOffset(Vector2 o) { texOffset_ = o; }
+    void setMainTextureOffset(Vector2 o) { texOffset_ = o; stamp_ = NewStamp(); }
 
     // Named properties. "_Color" maps to the main colour. Unknown floats read as 0, colours black.
     void SetFloat(const std::string& name, float value);
@@ -55,8 +56,11 @@ public:
 
     // 2000 opaque, 3000 transparent (from the shader unless set).
     int renderQueue() const { return renderQueue_ >= 0 ? renderQueue_ : defaultQueue(); }
-    void setRenderQueue(int q) { renderQueue_ = q; }
+    void setRenderQueue(int q) { renderQueue_ = q; stamp_ = NewStamp(); }
     bool transparent() const { return renderQueue() >= 2500; }
+
+    // New whenever anything drawn with it changes (the texture's own changes aside).
+    std::uint64_t stamp() const { return stamp_; }
 
 private:
     int defaultQueue() const;
@@ -69,6 +73,7 @@ private:
     std::map<std::string, float> floats_;
     std::map<std::string, Color> colors_;
     int renderQueue_ = -1;
+    std::uint64_t stamp_ = NewStamp();
 };
 
 }  // namespace engine

@@ -49,6 +49,7 @@ int Mesh::indexCount() const {
 
 void Mesh::MarkChanged() {
     dirty_ = true;
+    stamp_ = NewStamp();
     if (vertices.empty()) {
         bounds_ = {};
         return;
@@ -132,6 +133,11 @@ bool Mesh::BindForDraw() {
         dirty_ = false;
     }
     return true;
+}
+
+int Mesh::drawnIndexCount(int index) const {
+    if (submeshCounts_.empty()) return 0;
+    return submeshCounts_[std::clamp(index, 0, static_cast<int>(submeshCounts_.size()) - 1)];
 }
 
 void Mesh::DrawSubmesh(int index) const {
@@ -225,7 +231,9 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
         Vector3 n{-std::sin(phi) * std::cos(theta), -std::cos(phi), -std::sin(phi) * std::sin(theta)};
         return PN{n * radius, n};
     });
-    return b.Done("Sphere");
+    auto m = b.Done("Sphere");
+    if (segments > 8) m->coarseMaker_ = [=] { return Sphere(radius, std::max(8, segments / 2), std::max(4, rings / 2)); };
+    return m;
 }
 
 std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, int rings) {
@@ -245,7 +253,9 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
         Vector3 n{-std::sin(phi) * std::cos(theta), -std::cos(phi), -std::sin(phi) * std::sin(theta)};
         return PN{n * radius + Vector3{0, yOff, 0}, n};
     });
-    return b.Done("Capsule");
+    auto m = b.Done("Capsule");
+    if (segments > 8) m->coarseMaker_ = [=] { return Capsule(radius, height, std::max(8, segments / 2), std::max(2, rings / 2)); };
+    return m;
 }
 
 namespace {
@@ -286,7 +296,9 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments, f
     });
     Disc(b, radius, h, Vector3::up(), segments, std::min(topHoleRadius, radius));
     Disc(b, radius, -h, Vector3::down(), segments);
-    return b.Done("Cylinder");
+    auto m = b.Done("Cylinder");
+    if (segments > 12) m->coarseMaker_ = [=] { return Cylinder(radius, height, std::max(12, segments / 2), topHoleRadius); };
+    return m;
 }
 
 std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
@@ -302,7 +314,9 @@ std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
         return PN{Vector3{std::cos(a) * r, -h + v * height, std::sin(a) * r}, n};
     });
     Disc(b, radius, -h, Vector3::down(), segments);
-    return b.Done("Cone");
+    auto m = b.Done("Cone");
+    if (segments > 8) m->coarseMaker_ = [=] { return Cone(radius, height, std::max(8, segments / 2)); };
+    return m;
 }
 
 std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int subdivisions) {
@@ -407,7 +421,14 @@ std::shared_ptr<Mesh> Mesh::RoundedBox(Vector3 size, float radius, int cs) {
                     b.Quad(i0, i0 + 1, i0 + n1 + 1, i0 + n1);
                 }
         }
-    return b.Done("RoundedBox");
+    auto m = b.Done("RoundedBox");
+    if (cs > 1) m->coarseMaker_ = [=] { return RoundedBox(size, radius, 1); };
+    return m;
+}
+
+Mesh* Mesh::coarse() const {
+    if (!coarse_ && coarseMaker_) coarse_ = coarseMaker_();
+    return coarse_.get();
 }
 
 const std::shared_ptr<Mesh>& Mesh::Primitive(PrimitiveType type) {

@@ -2,6 +2,7 @@
 // Triangle meshes built in code, with optional sub-meshes (one per material slot). GPU buffers
 // are made on first draw and refreshed after the data changes.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Stamp.h"
 
 namespace engine {
 
@@ -47,7 +49,11 @@ public:
     void MarkChanged();
     void RecalculateNormals();
     const Bounds& bounds() const { return bounds_; }
+    // New at every MarkChanged.
+    std::uint64_t stamp() const { return stamp_; }
     int indexCount() const;
+    // Indices the GPU copy draws for that submesh (0 before upload).
+    int drawnIndexCount(int submesh) const;
 
     // Generators. Sizes in units; all centred on the origin (the plane lies in y = 0 facing +y,
     // the quad in z = 0 facing -z towards a default camera). Capsule, cylinder and cone stand
@@ -73,6 +79,10 @@ public:
     struct Part { std::shared_ptr<Mesh> mesh; Matrix4x4 matrix; };
     static std::shared_ptr<Mesh> Combine(const std::vector<Part>& parts, bool keepSubmeshes);
 
+    // The same shape with fewer triangles, for when it is small on screen: the generators of
+    // round shapes make one (made on first use); null for anything else.
+    Mesh* coarse() const;
+
     // Internal: binds the vertex array (uploading if needed); false without GL.
     bool BindForDraw();
     // Draw call for sub-mesh i (bound first).
@@ -85,6 +95,9 @@ private:
     std::vector<int> submeshOffsets_;
     std::vector<int> submeshCounts_;
     bool dirty_ = true;
+    std::function<std::shared_ptr<Mesh>()> coarseMaker_;
+    mutable std::shared_ptr<Mesh> coarse_;
+    std::uint64_t stamp_ = NewStamp();
     unsigned int generation_ = 0;  // the GL context the buffers belong to
 };
 

@@ -14,12 +14,14 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Scenery.h"
 #include "engine/render/ScreenCover.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GLState.h"
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/Targets.h"
 
 namespace engine {
 
@@ -55,23 +57,20 @@ bool BoxInFrustum(const std::array<Plane4, 6>& planes, const Bounds& b) {
     return true;
 }
 
-// The pixels of viewport vp that box b can touch (whole viewport when it reaches behind the eye).
-RectInt ScreenBounds(const Matrix4x4& viewProj, const Bounds& b, const RectInt& vp) {
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (int i = 0; i < 8; ++i) {
-        Vector3 c = b.center + Vector3{i & 1 ? b.extents.x : -b.extents.x, i & 2 ? b.extents.y : -b.extents.y,
-                                       i & 4 ? b.extents.z : -b.extents.z};
-        Vector4 p = viewProj * Vector4{c.x, c.y, c.z, 1.0f};
-        if (p.w <= 1e-4f) return vp;
-        x0 = std::min(x0, p.x / p.w); x1 = std::max(x1, p.x / p.w);
-        y0 = std::min(y0, p.y / p.w); y1 = std::max(y1, p.y / p.w);
-    }
-    auto px = [&](float ndc, int origin, int size) { return origin + (ndc * 0.5f + 0.5f) * static_cast<float>(size); };
-    const int ix0 = static_cast<int>(std::floor(px(x0, vp.x, vp.width))) - 1;
-    const int iy0 = static_cast<int>(std::floor(px(y0, vp.y, vp.height))) - 1;
-    const int ix1 = static_cast<int>(std::ceil(px(x1, vp.x, vp.width))) + 1;
-    const int iy1 = static_cast<int>(std::ceil(px(y1, vp.y, vp.height))) + 1;
-    return {ix0, iy0, ix1 - ix0, iy1 - iy0};
+// Round shapes smaller than this on screen (or in the shadow map) are drawn with their coarse
+// twin: its facets are under a pixel there, and the software renderer's main thread pays for
+// every vertex.
+constexpr int kCoarseBelowPixels = 32;
+
+Mesh* SmallOrFull(Mesh* mesh, int pixels) {
+    Mesh* c = pixels < kCoarseBelowPixels ? mesh->coarse() : nullptr;
+    return c ? c : mesh;
+}
+
+RectInt Intersect(const RectInt& a, const RectInt& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 bool Overlap(const RectInt& a, const RectInt& b) {
@@ -127,8 +126,20 @@ struct RenderServer::Impl {
     int width = 0, height = 0, samples = 1;
     bool haveFrame = false;
 
-    unsigned int shadowFbo = 0, shadowTex = 0;
-    int shadowRes = 0;
+    gl::DepthMap shadow;
+
+    // The first screen camera's scenery, its shadow map and what it was drawn for.
+    gl::Picture sceneryPicture;
+    gl::DepthMap sceneryShadow;
+    SceneryWatch watch;
+    std::uint64_t sceneryKey = 0, lastSceneryKey = 0;
+    bool sceneryValid = false;
+    bool sceneryClaimed = false;  // this frame
+    // The screen target and the frame's shadow map hold the scenery of that key except inside
+    // these rectangles (texels for the map), drawn over since; 0: anything.
+    std::uint64_t screenHolds = 0, shadowHolds = 0;
+    std::vector<RectInt> screenDirty, shadowDirty;
+    bool keepScenery = true;
 
     struct Pass {
         int handle;
@@ -167,15 +178,17 @@ struct RenderServer::Impl {
         if (msDepthRb) glDeleteRenderbuffers(1, &msDepthRb);
         fbo = colorTex = depthRb = msFbo = msColorRb = msDepthRb = 0;
         width = height = 0;
+        screenHolds = 0;
         haveFrame = false;
     }
 
     void FreeAll() {
         FreeScreen();
-        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-        if (shadowTex) glDeleteTextures(1, &shadowTex);
-        shadowFbo = shadowTex = 0;
-        shadowRes = 0;
+        shadow.Free();
+        sceneryShadow.Free();
+        sceneryPicture.Free();
+        sceneryValid = false;
+        shadowHolds = 0;
         toon.Release();
         unlit.Release();
         depth.Release();
@@ -228,30 +241,6 @@ struct RenderServer::Impl {
 
     unsigned int drawFbo() const { return msFbo ? msFbo : fbo; }
 
-    void EnsureShadowMap(int res) {
-        if (res == shadowRes && shadowFbo) return;
-        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-        if (shadowTex) glDeleteTextures(1, &shadowTex);
-        shadowRes = res;
-        glGenTextures(1, &shadowTex);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, res, res, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            Debug::LogError("RenderServer: shadow map incomplete");
-    }
-
     static Light* MainLight(std::vector<Light*>& extras) {
         Light* best = nullptr;
         for (Light* l : Light::all()) {
@@ -265,8 +254,16 @@ struct RenderServer::Impl {
         return best;
     }
 
-    // Renders the shadow map for this camera; returns the light's view-projection (or false).
-    bool ShadowPass(Camera& cam, Light& light, Matrix4x4& lightVP, float& texelWorld) {
+    struct ShadowPlan {
+        Matrix4x4 lightVP;
+        float texel = 0;  // one shadow-map texel, in world units
+        int res = 0;
+        Vector3 dir;
+        std::vector<Renderer*> casters;
+    };
+
+    // Fits the shadow map to this camera's view; false when nothing casts into it.
+    bool PlanShadows(Camera& cam, Light& light, ShadowPlan& plan) {
         float far = std::min(cam.farClipPlane, RenderSettings::shadowDistance);
         float near = cam.nearClipPlane;
         if (far <= near) return false;
@@ -294,7 +291,7 @@ struct RenderServer::Impl {
 
         Vector3 dir = light.transform()->forward();
         int res = std::max(256, RenderSettings::shadowResolution);
-        texelWorld = 2 * radius / res;
+        const float texelWorld = 2 * radius / res;
         // Snap the centre to whole texels in light space so edges do not shimmer as the camera moves.
         Matrix4x4 lv0 = LookAlong(Vector3::zero(), dir);
         Vector3 lc = lv0.MultiplyPoint3x4(center);
@@ -304,7 +301,7 @@ struct RenderServer::Impl {
 
         // Casters may stand outside the sphere towards the light; extend the depth range to them.
         float back = radius;
-        std::vector<Renderer*> casters;
+        plan.casters.clear();
         for (Renderer* r : Renderer::all()) {
             if (r->shadowCastingMode == ShadowCastingMode::Off || !r->isVisible()) continue;
             if (!LayerVisible(light.cullingMask, r->gameObject())) continue;
@@ -315,20 +312,28 @@ struct RenderServer::Impl {
             if (side.magnitude() > radius + b.extents.magnitude()) continue;
             if (along - b.extents.magnitude() > radius) continue;  // entirely beyond the slice
             back = std::max(back, -along + b.extents.magnitude());
-            casters.push_back(r);
+            plan.casters.push_back(r);
         }
-        if (casters.empty()) return false;
+        if (plan.casters.empty()) return false;
         Vector3 eye = center - dir * back;
         Matrix4x4 view = LookAlong(eye, dir);
         Matrix4x4 proj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, back + radius);
-        lightVP = proj * view;
+        plan.lightVP = proj * view;
+        plan.texel = texelWorld;
+        plan.res = res;
+        plan.dir = dir;
+        return true;
+    }
 
-        EnsureShadowMap(res);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glViewport(0, 0, res, res);
+    // Draws casters into the map (cleared first when asked); depth keeps the nearest, so the
+    // map is the same whatever the casters' order or how they are split between calls.
+    void DrawShadowMap(gl::DepthMap& map, const ShadowPlan& plan, const std::vector<Renderer*>& casters, bool clear) {
+        map.Ensure(plan.res);
+        glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+        glViewport(0, 0, plan.res, plan.res);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        if (clear) glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
@@ -336,19 +341,20 @@ struct RenderServer::Impl {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         depth.Use();
-        depth.SetMatrix("uLightVP", lightVP);
+        depth.SetMatrix("uLightVP", plan.lightVP);
         for (Renderer* r : casters) {
-            Mesh* mesh = r->renderMesh();
+            const Bounds b = r->bounds();
+            Mesh* mesh = SmallOrFull(r->renderMesh(), static_cast<int>(2.0f * std::max({b.extents.x, b.extents.y, b.extents.z}) / plan.texel));
             if (!mesh->BindForDraw()) continue;
             depth.SetMatrix("uModel", r->renderMatrix());
             int n = std::max(1, std::min(mesh->subMeshCount(), static_cast<int>(r->sharedMaterials().size())));
             for (int i = 0; i < n; ++i) {
                 mesh->DrawSubmesh(i);
                 ++stats->shadowDrawCalls;
+                stats->shadowTriangles += mesh->drawnIndexCount(i) / 3;
             }
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        return true;
     }
 
     const Material* lastMat = nullptr;
@@ -378,81 +384,52 @@ struct RenderServer::Impl {
         p.SetFloat("_ShnOverlap", Prop(m, "_ShnOverlap", 0.3f));
     }
 
-    // covers: screen rectangles the overlays paint over opaquely (only for cameras drawing to the
-    // screen); the camera draws only around them.
-    void RenderCamera(Camera& cam, const std::vector<RectInt>* covers = nullptr) {
-        unsigned int target;
-        if (cam.targetTexture()) {
-            if (!cam.targetTexture()->framebufferId()) return;
-            target = cam.targetTexture()->framebufferId();
-        } else {
-            target = drawFbo();
+    // How the first screen camera of a frame uses its kept scenery.
+    enum class SceneryUse { None, Draw, Reuse };
+
+    // Everything a kept scenery picture depends on besides the scenery itself.
+    std::uint64_t ViewKey(const Camera& cam, const Matrix4x4& vp, const Matrix4x4& view, const RectInt& rect, unsigned target,
+                          const Light* light, const std::vector<Light*>& extras, int shadowMode, const ShadowPlan& plan) const {
+        KeyHash k;
+        auto matrix = [&](const Matrix4x4& m) {
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 4; ++c) k << m.at(r, c);
+        };
+        auto color = [&](Color c) { k << c.r << c.g << c.b << c.a; };
+        auto vec = [&](Vector3 v) { k << v.x << v.y << v.z; };
+        matrix(vp);
+        matrix(view);
+        vec(cam.transform()->position());
+        k << rect.x << rect.y << rect.width << rect.height << target << width << height << samples << cam.clearFlags;
+        color(cam.backgroundColor);
+        color(RenderSettings::skyTopColor);
+        color(RenderSettings::skyHorizonColor);
+        color(RenderSettings::skyGroundColor);
+        color(RenderSettings::ambientSkyColor);
+        color(RenderSettings::ambientGroundColor);
+        k << RenderSettings::ambientIntensity << RenderSettings::fog << RenderSettings::fogStartDistance
+          << RenderSettings::fogEndDistance;
+        color(RenderSettings::fogColor);
+        for (const Light* l : extras) {
+            vec(l->transform()->forward());
+            color(l->color);
+            k << l->intensity;
         }
-        ++stats->cameras;
-        Rect pr = cam.pixelRect();
-        if (pr.width < 1 || pr.height < 1) return;
-
-        // Lights and the shadow map first (it rebinds the framebuffer).
-        std::vector<Light*> extras;
-        Light* light = MainLight(extras);
-        Matrix4x4 lightVP;
-        float texel = 0;
-        int shadowMode = 0;
-        if (light && light->shadows != LightShadows::None && ShadowPass(cam, *light, lightVP, texel))
-            shadowMode = light->shadows == LightShadows::Soft ? 2 : 1;
-
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        int x = static_cast<int>(pr.x), y = static_cast<int>(pr.y);
-        int w = static_cast<int>(pr.width), h = static_cast<int>(pr.height);
-        glViewport(x, y, w, h);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(x, y, w, h);
-        Matrix4x4 view = cam.worldToCameraMatrix();
-        Matrix4x4 vp = cam.projectionMatrix() * view;
-        switch (cam.clearFlags) {
-            case CameraClearFlags::Skybox:
-                gl::Clear(cam.backgroundColor, false, true);
-                DrawSky(vp.inverse(), cam.transform()->position());
-                break;
-            case CameraClearFlags::SolidColor: gl::Clear(cam.backgroundColor, true, true); break;
-            case CameraClearFlags::Depth: gl::Clear({}, false, true); break;
-            case CameraClearFlags::Nothing: break;
+        k << extras.size() << shadowMode << (light != nullptr);
+        if (light) {
+            vec(light->transform()->forward());
+            color(light->color);
+            k << light->intensity << light->shadowStrength << light->shadowBias << light->shadowNormalBias;
         }
-
-        auto planes = FrustumPlanes(vp);
-        Vector3 camPos = cam.transform()->position();
-        Vector3 camFwd = cam.transform()->forward();
-
-        opaque.clear();
-        transparent.clear();
-        for (Renderer* r : Renderer::all()) {
-            if (!r->isVisible() || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
-            if (!LayerVisible(cam.cullingMask, r->gameObject())) continue;
-            Mesh* mesh = r->renderMesh();
-            Matrix4x4 model = r->renderMatrix();
-            Bounds b = mesh->bounds().Transformed(model);
-            if (!BoxInFrustum(planes, b)) continue;
-            float dist = Vector3::Dot(b.center - camPos, camFwd);
-            RectInt screen = ScreenBounds(vp, b, {x, y, w, h});
-            const auto& mats = r->sharedMaterials();
-            for (int i = 0; i < static_cast<int>(mats.size()); ++i) {
-                if (!mats[i]) continue;
-                Item it{r, mesh, mats[i].get(), std::min(i, std::max(0, mesh->subMeshCount() - 1)), model, dist, screen};
-                (mats[i]->transparent() ? transparent : opaque).push_back(it);
-            }
+        if (shadowMode) {
+            matrix(plan.lightVP);
+            k << plan.res << plan.texel;
         }
-        std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-            int qa = a.mat->renderQueue(), qb = b.mat->renderQueue();
-            if (qa != qb) return qa < qb;
-            return a.mat->shader() < b.mat->shader();
-        });
-        std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
-            int qa = a.mat->renderQueue(), qb = b.mat->renderQueue();
-            if (qa != qb) return qa < qb;
-            return a.dist > b.dist;
-        });
+        return k.value();
+    }
 
-        // Frame-wide uniforms for both programs.
+    void SetFrameUniforms(const Matrix4x4& vp, const Matrix4x4& view, Vector3 camPos, const Light* light,
+                          const std::vector<Light*>& extras, int shadowMode, const ShadowPlan& plan) {
         Vector3 lightDir = light ? -light->transform()->forward() : Vector3{0.3f, 0.8f, -0.5f}.normalized();
         Vector3 lightCol = light ? Rgb(light->color, light->intensity) : Vector3{0, 0, 0};
         for (gl::ShaderProgram* p : {&toon, &unlit}) {
@@ -479,35 +456,270 @@ struct RenderServer::Impl {
             p->SetVec2("uFogRange", {RenderSettings::fogStartDistance, RenderSettings::fogEndDistance});
             p->SetInt("uShadowMap", 1);
             p->SetInt("uShadowMode", shadowMode);
-            p->SetMatrix("uShadowVP", lightVP);
+            p->SetMatrix("uShadowVP", plan.lightVP);
             p->SetFloat("uShadowStrength", light ? Mathf::Clamp01(light->shadowStrength) : 0.0f);
             p->SetFloat("uShadowBias", light ? light->shadowBias * 0.01f : 0.0f);
-            p->SetFloat("uShadowNormalOffset", light ? light->shadowNormalBias * texel * 3.0f : 0.0f);
-            p->SetVec2("uShadowTexel", {1.0f / std::max(1, shadowRes), 1.0f / std::max(1, shadowRes)});
+            p->SetFloat("uShadowNormalOffset", NormalOffset(light, plan));
+            p->SetVec2("uShadowTexel", {1.0f / std::max(1, plan.res), 1.0f / std::max(1, plan.res)});
         }
-        Texture2D::white();  // made before the shadow map is bound, as creation binds textures
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowMode ? shadowTex : 0);
+    }
 
-        // Each open piece gets every item that reaches it, opaque then transparent, so every
-        // pixel sees the same sequence of draws as without covers.
-        const RectInt whole{x, y, w, h};
-        std::vector<RectInt> pieces{whole};
-        if (covers && !covers->empty()) pieces = UncoveredRects(whole, UsefulCovers(whole, *covers, 0.01f, 16));
-        stats->pieces += static_cast<int>(pieces.size());
+    // The shadow-map texels a caster's box can write, with two to spare.
+    static RectInt TexelsOf(const Bounds& b, const ShadowPlan& plan) {
+        const RectInt all{0, 0, plan.res, plan.res};
+        RectInt r = ScreenRectOf(plan.lightVP, b, all);
+        return Intersect({r.x - 2, r.y - 2, r.width + 4, r.height + 4}, all);
+    }
+
+    static float NormalOffset(const Light* light, const ShadowPlan& plan) {
+        return light ? light->shadowNormalBias * plan.texel * 3.0f : 0.0f;
+    }
+
+    void ClearView(Camera& cam, const Matrix4x4& vp) {
+        switch (cam.clearFlags) {
+            case CameraClearFlags::Skybox:
+                gl::Clear(cam.backgroundColor, false, true);
+                DrawSky(vp.inverse(), cam.transform()->position());
+                break;
+            case CameraClearFlags::SolidColor: gl::Clear(cam.backgroundColor, true, true); break;
+            case CameraClearFlags::Depth: gl::Clear({}, false, true); break;
+            case CameraClearFlags::Nothing: break;
+        }
+    }
+
+    void OpaqueState() {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        for (const RectInt& piece : pieces) {
-            glScissor(piece.x, piece.y, piece.width, piece.height);
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-            DrawItems(opaque, shadowMode, piece);
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            DrawItems(transparent, shadowMode, piece);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+
+    void TransparentState() {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
+
+    gl::CopyEnd ScreenEnd() const {
+        if (msFbo) return {msFbo, msColorRb, msDepthRb, false};
+        return {fbo, colorTex, depthRb, true};
+    }
+
+    // covers: screen rectangles the overlays paint over opaquely (only for cameras drawing to the
+    // screen); the camera draws only around them.
+    void RenderCamera(Camera& cam, const ScreenCovers* covers = nullptr) {
+        unsigned int target;
+        if (cam.targetTexture()) {
+            if (!cam.targetTexture()->framebufferId()) return;
+            target = cam.targetTexture()->framebufferId();
+        } else {
+            target = drawFbo();
+        }
+        ++stats->cameras;
+        Rect pr = cam.pixelRect();
+        if (pr.width < 1 || pr.height < 1) return;
+
+        std::vector<Light*> extras;
+        Light* light = MainLight(extras);
+        ShadowPlan plan;
+        int shadowMode = 0;
+        if (light && light->shadows != LightShadows::None && PlanShadows(cam, *light, plan))
+            shadowMode = light->shadows == LightShadows::Soft ? 2 : 1;
+
+        int x = static_cast<int>(pr.x), y = static_cast<int>(pr.y);
+        int w = static_cast<int>(pr.width), h = static_cast<int>(pr.height);
+        const RectInt whole{x, y, w, h};
+        Matrix4x4 view = cam.worldToCameraMatrix();
+        Matrix4x4 vp = cam.projectionMatrix() * view;
+        auto planes = FrustumPlanes(vp);
+        Vector3 camPos = cam.transform()->position();
+        Vector3 camFwd = cam.transform()->forward();
+
+        opaque.clear();
+        transparent.clear();
+        for (Renderer* r : Renderer::all()) {
+            if (!r->isVisible() || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
+            if (!LayerVisible(cam.cullingMask, r->gameObject())) continue;
+            Mesh* mesh = r->renderMesh();
+            Matrix4x4 model = r->renderMatrix();
+            Bounds b = mesh->bounds().Transformed(model);
+            if (!BoxInFrustum(planes, b)) continue;
+            float dist = Vector3::Dot(b.center - camPos, camFwd);
+            RectInt screen = ScreenRectOf(vp, b, whole);
+            mesh = SmallOrFull(mesh, std::max(screen.width, screen.height) - 2);
+            const auto& mats = r->sharedMaterials();
+            for (int i = 0; i < static_cast<int>(mats.size()); ++i) {
+                if (!mats[i]) continue;
+                Item it{r, mesh, mats[i].get(), std::min(i, std::max(0, mesh->subMeshCount() - 1)), model, dist, screen};
+                (mats[i]->transparent() ? transparent : opaque).push_back(it);
+            }
+        }
+        std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+            int qa = a.mat->renderQueue(), qb = b.mat->renderQueue();
+            if (qa != qb) return qa < qb;
+            return a.mat->shader() < b.mat->shader();
+        });
+        std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
+            int qa = a.mat->renderQueue(), qb = b.mat->renderQueue();
+            if (qa != qb) return qa < qb;
+            return a.dist > b.dist;
+        });
+
+        // Each open piece gets every item that reaches it, opaque then transparent, so every
+        // pixel sees the same sequence of draws as without covers.
+        std::vector<RectInt> pieces{whole};
+        if (covers && !covers->opaque.empty()) pieces = UncoveredRects(whole, UsefulCovers(whole, covers->opaque, 0.01f, 16));
+        stats->pieces += static_cast<int>(pieces.size());
+
+        // Scenery is kept for the first screen camera that paints its whole view.
+        SceneryUse use = SceneryUse::None;
+        std::vector<Item> scenery, moving;
+        std::vector<Renderer*> sceneryCasters, movingCasters;
+        if (keepScenery && covers && !sceneryClaimed &&
+            (cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor)) {
+            sceneryClaimed = true;
+            KeyHash k;
+            k << ViewKey(cam, vp, view, whole, target, light, extras, shadowMode, plan);
+            // A renderer with anything transparent is drawn every frame: it blends over what moves.
+            auto allOpaque = [](const Renderer& r) {
+                for (const auto& m : r.sharedMaterials())
+                    if (m && m->transparent()) return false;
+                return true;
+            };
+            for (const Item& it : opaque) {
+                const std::uint64_t look = allOpaque(*it.r) ? watch.SettledLook(*it.r) : 0;
+                if (look) k << look << it.submesh;
+                (look ? scenery : moving).push_back(it);
+            }
+            k << -1;
+            for (Renderer* r : plan.casters) {
+                const std::uint64_t look = watch.SettledLook(*r);
+                if (look) k << look;
+                (look ? sceneryCasters : movingCasters).push_back(r);
+            }
+            const std::uint64_t key = k.value();
+            if (!scenery.empty()) {
+                if (sceneryValid && key == sceneryKey) use = SceneryUse::Reuse;
+                else if (key == lastSceneryKey) use = SceneryUse::Draw;  // held for two frames: worth keeping
+            }
+            lastSceneryKey = key;
+            if (use == SceneryUse::Draw) {
+                sceneryValid = sceneryPicture.Ensure(width, height, samples);
+                if (!sceneryValid) use = SceneryUse::None;
+                else sceneryKey = key;
+            }
+        }
+
+        if (use == SceneryUse::None) {
+            if (target == drawFbo()) screenHolds = 0;
+            if (shadowMode) {
+                DrawShadowMap(shadow, plan, plan.casters, true);
+                shadowHolds = 0;
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            glViewport(x, y, w, h);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x, y, w, h);
+            ClearView(cam, vp);
+            SetFrameUniforms(vp, view, camPos, light, extras, shadowMode, plan);
+            Texture2D::white();  // made before the shadow map is bound, as creation binds textures
+            gl::BindTexture(1, shadowMode ? shadow.texture : 0);
+            for (const RectInt& piece : pieces) {
+                glScissor(piece.x, piece.y, piece.width, piece.height);
+                OpaqueState();
+                DrawItems(opaque, shadowMode, piece);
+                TransparentState();
+                DrawItems(transparent, shadowMode, piece);
+            }
+        } else {
+            if (use == SceneryUse::Draw) {
+                ++stats->sceneryDrawn;
+                if (shadowMode) DrawShadowMap(sceneryShadow, plan, sceneryCasters, true);
+                glBindFramebuffer(GL_FRAMEBUFFER, sceneryPicture.fbo);
+                glViewport(x, y, w, h);
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(x, y, w, h);
+                ClearView(cam, vp);
+                SetFrameUniforms(vp, view, camPos, light, extras, shadowMode, plan);
+                Texture2D::white();
+                gl::BindTexture(1, shadowMode ? sceneryShadow.texture : 0);
+                OpaqueState();
+                DrawItems(scenery, shadowMode, whole);
+            }
+            stats->sceneryItems += static_cast<int>(scenery.size());
+            // Copies first: the software renderer finishes what uses a buffer before copying it,
+            // and the copies need nothing drawn this frame. Only what was drawn over since the
+            // picture was last copied in is copied again.
+            const gl::CopyEnd from{sceneryPicture.fbo, sceneryPicture.color, sceneryPicture.depth, false};
+            const bool partly = use == SceneryUse::Reuse && screenHolds == sceneryKey;
+            for (const RectInt& r : partly ? MergeRects(screenDirty) : std::vector<RectInt>{whole})
+                for (const RectInt& piece : pieces) gl::CopyColorAndDepth(from, ScreenEnd(), Intersect(r, piece));
+            screenHolds = sceneryKey;
+            screenDirty.clear();
+            // This frame's shadow map: the scenery's and what moves.
+            if (shadowMode) {
+                shadow.Ensure(plan.res);
+                if (use == SceneryUse::Reuse && shadowHolds == sceneryKey)
+                    for (const RectInt& r : MergeRects(shadowDirty)) gl::CopyDepthMap(sceneryShadow, shadow, r);
+                else
+                    gl::CopyDepthMap(sceneryShadow, shadow, {0, 0, plan.res, plan.res});
+                shadowHolds = sceneryKey;
+                shadowDirty.clear();
+                DrawShadowMap(shadow, plan, movingCasters, false);
+                for (Renderer* r : movingCasters) shadowDirty.push_back(TexelsOf(r->bounds(), plan));
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            glViewport(x, y, w, h);
+            glEnable(GL_SCISSOR_TEST);
+            SetFrameUniforms(vp, view, camPos, light, extras, shadowMode, plan);
+            Texture2D::white();
+            gl::BindTexture(1, shadowMode ? shadow.texture : 0);
+            OpaqueState();
+            for (const RectInt& piece : pieces) {
+                glScissor(piece.x, piece.y, piece.width, piece.height);
+                DrawItems(moving, shadowMode, piece);
+            }
+            for (const Item& it : moving) screenDirty.push_back(Intersect(it.screen, whole));
+            for (const Item& it : transparent) screenDirty.push_back(Intersect(it.screen, whole));
+            if (covers) screenDirty.insert(screenDirty.end(), covers->painted.begin(), covers->painted.end());
+            // The scenery again wherever a moving caster's shadow may reach it: at the same depth
+            // it passes the depth test and takes this frame's shadows.
+            if (shadowMode && !movingCasters.empty()) {
+                std::vector<Item> receivers;
+                float floorY = 1e30f;
+                for (const Item& it : scenery)
+                    if (it.r->receiveShadows) {
+                        receivers.push_back(it);
+                        floorY = std::min(floorY, it.mesh->bounds().Transformed(it.model).min().y);
+                    }
+                const float pad = 4.0f * plan.texel + 1.5f * NormalOffset(light, plan);
+                std::vector<Bounds> sweeps;
+                if (!receivers.empty())
+                    for (Renderer* r : movingCasters) sweeps.push_back(ShadowSweep(r->bounds(), plan.dir, floorY, pad));
+                std::vector<Item> near;
+                for (const Bounds& sweep : MergeOverlapping(std::move(sweeps))) {
+                    near.clear();
+                    for (const Item& it : receivers)
+                        if (BoxesOverlap(it.mesh->bounds().Transformed(it.model), sweep)) near.push_back(it);
+                    if (near.empty()) continue;
+                    const RectInt reach = ScreenRectOf(vp, sweep, whole);
+                    screenDirty.push_back(Intersect(reach, whole));
+                    for (const RectInt& piece : pieces) {
+                        const RectInt cut = Intersect(reach, piece);
+                        if (cut.width <= 0 || cut.height <= 0) continue;
+                        ++stats->reshadedRects;
+                        glScissor(cut.x, cut.y, cut.width, cut.height);
+                        DrawItems(near, shadowMode, cut);
+                    }
+                }
+            }
+            TransparentState();
+            for (const RectInt& piece : pieces) {
+                glScissor(piece.x, piece.y, piece.width, piece.height);
+                DrawItems(transparent, shadowMode, piece);
+            }
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -559,6 +771,7 @@ struct RenderServer::Impl {
             glFrontFace(Det3(it.model) < 0 ? GL_CCW : GL_CW);
             it.mesh->DrawSubmesh(it.submesh);
             ++stats->drawCalls;
+            stats->triangles += it.mesh->drawnIndexCount(it.submesh) / 3;
         }
     }
 };
@@ -613,6 +826,11 @@ void RenderServer::RemoveOverlayPass(int handle) {
     ps.erase(std::remove_if(ps.begin(), ps.end(), [&](const Impl::Pass& p) { return p.handle == handle; }), ps.end());
 }
 
+void RenderServer::setKeepScenery(bool keep) {
+    keepScenery_ = keep;
+    if (!keep) impl_->sceneryValid = false;
+}
+
 void RenderServer::setMsaaSamples(int samples) { msaaSamples_ = std::clamp(samples, 1, 8); }
 
 void RenderServer::OnRender() {
@@ -626,7 +844,9 @@ bool RenderServer::lastFrameDrawn() const { return !drawOnRequest_ || !gl::Avail
 
 void RenderServer::RenderFrame() {
     ++stats_.frames;
-    stats_.cameras = stats_.drawCalls = stats_.shadowDrawCalls = stats_.pieces = 0;
+    const long long frames = stats_.frames;
+    stats_ = RenderStats{};
+    stats_.frames = frames;
     if (!gl::Available() || !impl_->programsOk) return;
     Impl& im = *impl_;
     int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
@@ -644,8 +864,13 @@ void RenderServer::RenderFrame() {
         glViewport(0, 0, w, h);
         glDisable(GL_SCISSOR_TEST);
         gl::Clear(Color::black());
+        im.screenHolds = 0;
     }
-    covers_.clear();
+    im.watch.Update(Renderer::all());
+    im.sceneryClaimed = false;
+    im.keepScenery = keepScenery_;
+    covers_.opaque.clear();
+    covers_.painted.clear();
     if (coverSource_) Engine::Guard("Screen covers", [&] { coverSource_(w, h, covers_); });
     for (Camera* c : cams)
         Engine::Guard("Camera render", [&] { im.RenderCamera(*c, c->targetTexture() ? nullptr : &covers_); });

@@ -21,15 +21,24 @@
 namespace engine {
 
 using OverlayPass = std::function<void(int widthPx, int heightPx)>;
-// Fills the screen rectangles (pixels, origin bottom-left) that the overlays will paint over
-// opaquely this frame; asked once per frame before the cameras draw.
-using ScreenCoverSource = std::function<void(int widthPx, int heightPx, std::vector<RectInt>& covers)>;
+// What the overlays will paint this frame, in screen rectangles (pixels, origin bottom-left).
+struct ScreenCovers {
+    std::vector<RectInt> opaque;   // painted over opaquely: the 3D under them never shows
+    std::vector<RectInt> painted;  // touched at all
+};
+// Fills the frame's covers; asked once per frame before the cameras draw.
+using ScreenCoverSource = std::function<void(int widthPx, int heightPx, ScreenCovers& covers)>;
 
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
     int shadowDrawCalls = 0;
+    int triangles = 0;  // drawn by the screen and texture cameras, each piece counted
+    int shadowTriangles = 0;
     int pieces = 0;  // scissored pieces the screen cameras drew around the covers
+    int sceneryItems = 0;   // items the kept scenery picture stood in for
+    int sceneryDrawn = 0;   // 1 when the scenery picture was drawn again this frame
+    int reshadedRects = 0;  // screen rectangles where scenery was drawn again for moving shadows
     long long frames = 0;
 };
 
@@ -70,6 +79,10 @@ public:
     void setMsaaSamples(int samples);
     int msaaSamples() const { return msaaSamples_; }
     const RenderStats& stats() const { return stats_; }
+    // Whether the first screen camera keeps its scenery drawn between frames (on by default);
+    // off, every frame is drawn whole. The pictures are the same either way.
+    void setKeepScenery(bool keep);
+    bool keepScenery() const { return keepScenery_; }
     WindowMode mode() const { return mode_; }
 
     void OnRender() override;
@@ -86,8 +99,9 @@ private:
     int msaaSamples_ = 1;
     RenderStats stats_;
     ScreenCoverSource coverSource_;
-    std::vector<RectInt> covers_;
+    ScreenCovers covers_;
     bool drawOnRequest_ = false;
+    bool keepScenery_ = true;
     std::atomic<bool> frameRequested_{false};
     long long renders_ = 0;    // OnRender calls so far
     long long drawnAt_ = -1;   // the last OnRender call that drew

@@ -14,6 +14,7 @@ public:
     ~RenderTexture() override;
     RenderTexture(const RenderTexture&) = delete;
     RenderTexture& operator=(const RenderTexture&) = delete;
+    bool isRenderTarget() const override { return true; }
 
     static std::shared_ptr<RenderTexture> Create(int width, int height, bool depth = true) {
         return std::make_shared<RenderTexture>(width, height, depth);

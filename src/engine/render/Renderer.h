@@ -41,6 +41,8 @@ public:
     // World-space bounds of what is drawn.
     Bounds bounds() const;
     bool isVisible() const;
+    // Unique to this renderer for the program's life (addresses are reused).
+    std::uint64_t serial() const { return serial_; }
 
     // Every renderer that is active and enabled, in enable order.
     static const std::vector<Renderer*>& all();
@@ -53,6 +55,7 @@ private:
     std::vector<std::shared_ptr<Material>> materials_;
     bool instanced_ = false;
     int registryIndex_ = -1;
+    std::uint64_t serial_ = NewStamp();
 };
 
 class MeshFilter : public Component {

@@ -18,11 +18,13 @@ namespace engine {
 
 void Texture::setFilterMode(FilterMode f) {
     filter_ = f;
+    stamp_ = NewStamp();
     ApplySampler();
 }
 
 void Texture::setWrapMode(TextureWrapMode w) {
     wrap_ = w;
+    stamp_ = NewStamp();
     ApplySampler();
 }
 
@@ -60,6 +62,7 @@ Texture2D::~Texture2D() {
 }
 
 void Texture2D::Upload(const ImageData& image, bool mipmaps) {
+    stamp_ = NewStamp();
     width_ = image.width;
     height_ = image.height;
     if (!gl::Available() || image.empty()) return;
@@ -127,6 +130,7 @@ void Texture2D::UpdateRegion(int x, int y, const ImageData& region) {
         Debug::LogError("Texture2D.UpdateRegion: region outside the texture");
         return;
     }
+    stamp_ = NewStamp();
     if (!pixels_.empty()) pixels_.Blit(region, x, y);
     if (!id_ || !gl::Available()) return;
     glActiveTexture(GL_TEXTURE0);

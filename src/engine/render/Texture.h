@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/Stamp.h"
+
 namespace engine {
 
 enum class FilterMode { Point, Bilinear, Trilinear };
@@ -23,6 +25,11 @@ public:
     TextureWrapMode wrapMode() const { return wrap_; }
     void setWrapMode(TextureWrapMode w);
 
+    // New whenever the pixels or sampling change; a render target's pixels change whenever it
+    // is drawn into, so it counts as changing every frame.
+    std::uint64_t stamp() const { return stamp_; }
+    virtual bool isRenderTarget() const { return false; }
+
 protected:
     void ApplySampler();
     int width_ = 0;
@@ -32,6 +39,7 @@ protected:
     std::string name_;
     FilterMode filter_ = FilterMode::Bilinear;
     TextureWrapMode wrap_ = TextureWrapMode::Clamp;
+    std::uint64_t stamp_ = NewStamp();
 };
 
 }  // namespace engine

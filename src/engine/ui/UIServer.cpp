@@ -67,6 +67,21 @@ void main() {
 }
 )";
 
+// The pixels a graphic's vertices can reach, within its clip, a pixel to spare for smoothing.
+void AddPainted(const std::vector<UIDrawVertex>& vs, std::size_t first, const float clip[4], std::vector<RectInt>& out) {
+    if (vs.size() <= first) return;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (std::size_t i = first; i < vs.size(); ++i) {
+        x0 = std::min(x0, vs[i].x); x1 = std::max(x1, vs[i].x);
+        y0 = std::min(y0, vs[i].y); y1 = std::max(y1, vs[i].y);
+    }
+    x0 = std::max(x0, clip[0]); y0 = std::max(y0, clip[1]);
+    x1 = std::min(x1, clip[2]); y1 = std::min(y1, clip[3]);
+    if (x1 <= x0 || y1 <= y0) return;
+    const int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
+    out.push_back({ix0, iy0, static_cast<int>(std::ceil(x1)) + 1 - ix0, static_cast<int>(std::ceil(y1)) + 1 - iy0});
+}
+
 inline std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
 
 // The parts of a one-quad, untextured, opaque graphic that are solid colour on screen: its quad
@@ -126,10 +141,11 @@ UIServer* UIServer::Install() {
         if (RenderServer* rs = RenderServer::Get()) {
             UIServer* self = s.get();
             s->pass_ = rs->AddOverlayPass(100, [self](int w, int h) { self->Draw(w, h); });
-            rs->setScreenCoverSource([self](int w, int h, std::vector<RectInt>& covers) {
+            rs->setScreenCoverSource([self](int w, int h, ScreenCovers& out) {
                 self->BuildDrawList(w, h, self->list_);
                 self->prebuilt_ = true;
-                covers = self->list_.covers;
+                out.opaque = self->list_.covers;
+                out.painted = self->list_.painted;
             });
         }
     }
@@ -217,6 +233,7 @@ void UIServer::BuildDrawList(int widthPx, int heightPx, UIDrawList& out) {
                 out.vertices.push_back(d);
             }
             if (!world && mesh.textureRanges.empty() && mesh.indices.size() == 6) AddCover(out.vertices, base32, clip, out.covers);
+            AddPainted(out.vertices, base32, clip, out.painted);
             auto firstIndex = static_cast<std::uint32_t>(out.indices.size());
             for (std::uint32_t i : mesh.indices) out.indices.push_back(base32 + i);
             // Split by texture: the graphic's main one, then any ranges on other textures.

@@ -38,8 +38,13 @@ struct UIDrawList {
     // Screen rectangles (pixels, origin bottom-left) that some solid, fully opaque, upright
     // graphic paints over completely: the 3D under them never shows.
     std::vector<RectInt> covers;
+    // Where anything is painted: each graphic's box on screen, within its clip.
+    std::vector<RectInt> painted;
     int graphics = 0;
-    void Clear() { vertices.clear(); indices.clear(); commands.clear(); covers.clear(); graphics = 0; }
+    void Clear() {
+        vertices.clear(); indices.clear(); commands.clear(); covers.clear(); painted.clear();
+        graphics = 0;
+    }
 };
 
 class UIServer : public EngineServer {

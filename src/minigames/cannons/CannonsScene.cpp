@@ -31,6 +31,8 @@ namespace {
 constexpr float kFloorRadius = 13.0f;
 constexpr float kWallRadius = 12.6f;  // inner face a little inside the floor's edge
 constexpr int kWallSegments = 32;
+constexpr int kWallArcs = 8;
+static_assert(kWallSegments % kWallArcs == 0);
 constexpr float kWallHeight = 1.0f;
 constexpr float kWallThickness = 0.8f;
 constexpr float kCannonRadius = 10.0f;
@@ -111,12 +113,20 @@ void BuildArena() {
         seg->transform()->setRotation(rot);
         seg->AddComponent<BoxCollider>()->setSize({length, kWallHeight, kWallThickness});
     }
-    GameObject* wallMesh = GameObject::Create("WallMesh", wall->transform());
-    wallMesh->AddComponent<MeshFilter>(Mesh::Combine(blocks, false));
-    wallMesh->AddComponent<MeshRenderer>(Material::Create(Hex("#7B61FF")));
-    GameObject* capMesh = GameObject::Create("WallCap", wall->transform());
-    capMesh->AddComponent<MeshFilter>(Mesh::Combine(caps, false));
-    capMesh->AddComponent<MeshRenderer>(Material::Create(Hex("#A996FF")));
+    // In arcs, so that what is drawn again under a moving shadow is the arc beside it, not the
+    // whole rim.
+    for (int arc = 0; arc < kWallArcs; ++arc) {
+        const auto part = [&](const std::vector<Mesh::Part>& all) {
+            const int per = kWallSegments / kWallArcs;
+            return std::vector<Mesh::Part>(all.begin() + arc * per, all.begin() + (arc + 1) * per);
+        };
+        GameObject* wallMesh = GameObject::Create("WallMesh", wall->transform());
+        wallMesh->AddComponent<MeshFilter>(Mesh::Combine(part(blocks), false));
+        wallMesh->AddComponent<MeshRenderer>(Material::Create(Hex("#7B61FF")));
+        GameObject* capMesh = GameObject::Create("WallCap", wall->transform());
+        capMesh->AddComponent<MeshFilter>(Mesh::Combine(part(caps), false));
+        capMesh->AddComponent<MeshRenderer>(Material::Create(Hex("#A996FF")));
+    }
 }
 
 // Round bushes on the grass beside the arena, where the seat blocks leave the view open.
