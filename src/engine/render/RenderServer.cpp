@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gl/DynamicBuffer.h"
 #include "engine/render/gl/GLState.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/Targets.h"
@@ -61,6 +63,8 @@ bool BoxInFrustum(const std::array<Plane4, 6>& planes, const Bounds& b) {
 // twin: its facets are under a pixel there, and the software renderer's main thread pays for
 // every vertex.
 constexpr int kCoarseBelowPixels = 32;
+// Shadow casters up to this many vertices are drawn together.
+constexpr std::size_t kBatchedVertices = 1200;
 
 Mesh* SmallOrFull(Mesh* mesh, int pixels) {
     Mesh* c = pixels < kCoarseBelowPixels ? mesh->coarse() : nullptr;
@@ -127,6 +131,9 @@ struct RenderServer::Impl {
     bool haveFrame = false;
 
     gl::DepthMap shadow;
+    gl::DynamicBuffer casterBatch;  // small shadow casters, placed in the world
+    std::vector<Vector3> batchPositions;
+    std::vector<std::uint32_t> batchIndices;
 
     // The first screen camera's scenery, its shadow map and what it was drawn for.
     gl::Picture sceneryPicture;
@@ -185,6 +192,8 @@ struct RenderServer::Impl {
     void FreeAll() {
         FreeScreen();
         shadow.Free();
+        casterBatch.Release();
+        itemBatch.Release();
         sceneryShadow.Free();
         sceneryPicture.Free();
         sceneryValid = false;
@@ -342,17 +351,40 @@ struct RenderServer::Impl {
         glPolygonOffset(1.5f, 2.0f);
         depth.Use();
         depth.SetMatrix("uLightVP", plan.lightVP);
+        // Small casters go in one draw, placed in the world here: a figure is twenty parts of a
+        // few hundred triangles, and the software renderer's main thread pays more per draw
+        // than for the vertices. The same casters are always placed the same way, so a map
+        // drawn in two goes is the map drawn in one.
+        batchPositions.clear();
+        batchIndices.clear();
         for (Renderer* r : casters) {
             const Bounds b = r->bounds();
             Mesh* mesh = SmallOrFull(r->renderMesh(), static_cast<int>(2.0f * std::max({b.extents.x, b.extents.y, b.extents.z}) / plan.texel));
+            int n = std::max(1, std::min(mesh->subMeshCount(), static_cast<int>(r->sharedMaterials().size())));
+            if (mesh->vertices.size() <= kBatchedVertices) {
+                const Matrix4x4 m = r->renderMatrix();
+                const auto base = static_cast<std::uint32_t>(batchPositions.size());
+                for (const Vector3& v : mesh->vertices) batchPositions.push_back(m.MultiplyPoint3x4(v));
+                for (int i = 0; i < n && i < mesh->subMeshCount(); ++i)
+                    for (std::uint32_t k : mesh->submeshes[static_cast<std::size_t>(i)]) batchIndices.push_back(base + k);
+                continue;
+            }
             if (!mesh->BindForDraw()) continue;
             depth.SetMatrix("uModel", r->renderMatrix());
-            int n = std::max(1, std::min(mesh->subMeshCount(), static_cast<int>(r->sharedMaterials().size())));
             for (int i = 0; i < n; ++i) {
                 mesh->DrawSubmesh(i);
                 ++stats->shadowDrawCalls;
                 stats->shadowTriangles += mesh->drawnIndexCount(i) / 3;
             }
+        }
+        if (!batchIndices.empty()) {
+            if (!casterBatch.valid()) casterBatch.Init(sizeof(Vector3), {{0, 3, gl::AttribType::Float, 0}});
+            casterBatch.Upload(batchPositions.data(), batchPositions.size() * sizeof(Vector3));
+            casterBatch.UploadIndices(batchIndices.data(), batchIndices.size());
+            depth.SetMatrix("uModel", Matrix4x4::identity());
+            casterBatch.Draw(gl::Primitive::Triangles, 0, static_cast<int>(batchIndices.size()), true);
+            ++stats->shadowDrawCalls;
+            stats->shadowTriangles += static_cast<int>(batchIndices.size() / 3);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
@@ -676,11 +708,11 @@ struct RenderServer::Impl {
             SetFrameUniforms(vp, view, camPos, light, extras, shadowMode, plan);
             Texture2D::white();
             gl::BindTexture(1, shadowMode ? shadow.texture : 0);
+            // What moves is drawn once over the whole view: a piece each would shade its vertices
+            // again for every piece it reaches, and the few pixels under the covers cost less.
             OpaqueState();
-            for (const RectInt& piece : pieces) {
-                glScissor(piece.x, piece.y, piece.width, piece.height);
-                DrawItems(moving, shadowMode, piece);
-            }
+            glScissor(x, y, w, h);
+            DrawItems(moving, shadowMode, whole);
             for (const Item& it : moving) screenDirty.push_back(Intersect(it.screen, whole));
             for (const Item& it : transparent) screenDirty.push_back(Intersect(it.screen, whole));
             if (covers) screenDirty.insert(screenDirty.end(), covers->painted.begin(), covers->painted.end());
@@ -704,22 +736,17 @@ struct RenderServer::Impl {
                     for (const Item& it : receivers)
                         if (BoxesOverlap(it.mesh->bounds().Transformed(it.model), sweep)) near.push_back(it);
                     if (near.empty()) continue;
-                    const RectInt reach = ScreenRectOf(vp, sweep, whole);
-                    screenDirty.push_back(Intersect(reach, whole));
-                    for (const RectInt& piece : pieces) {
-                        const RectInt cut = Intersect(reach, piece);
-                        if (cut.width <= 0 || cut.height <= 0) continue;
-                        ++stats->reshadedRects;
-                        glScissor(cut.x, cut.y, cut.width, cut.height);
-                        DrawItems(near, shadowMode, cut);
-                    }
+                    const RectInt reach = Intersect(ScreenRectOf(vp, sweep, whole), whole);
+                    if (reach.width <= 0 || reach.height <= 0) continue;
+                    screenDirty.push_back(reach);
+                    ++stats->reshadedRects;
+                    glScissor(reach.x, reach.y, reach.width, reach.height);
+                    DrawItems(near, shadowMode, reach);
                 }
             }
             TransparentState();
-            for (const RectInt& piece : pieces) {
-                glScissor(piece.x, piece.y, piece.width, piece.height);
-                DrawItems(transparent, shadowMode, piece);
-            }
+            glScissor(x, y, w, h);
+            DrawItems(transparent, shadowMode, whole);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -744,17 +771,124 @@ struct RenderServer::Impl {
         glDepthMask(GL_TRUE);
     }
 
+    // Small opaque items whose materials differ only in colour are drawn together: placed in
+    // the world here, the colour in their vertices. The software renderer's threads pay for
+    // every draw's state, and a figure is twenty parts of a few hundred triangles.
+    struct BatchVertex {
+        float p[3];
+        float n[3];
+        float uv[2];
+        std::uint8_t c[4];
+    };
+    gl::DynamicBuffer itemBatch;
+    std::vector<BatchVertex> batchVertices;
+    std::vector<std::uint32_t> batchItemIndices;
+
+    // What must match for two items to share a draw; 0 when the item draws alone.
+    std::uint64_t BatchKey(const Item& it, gl::ShaderProgram* p) const {
+        const Material& m = *it.mat;
+        // Scenery draws from its own buffers: placing it here again for every piece or shadow
+        // it is drawn under would cost more than its draws.
+        if (watch.SettledLook(*it.r)) return 0;
+        if (m.transparent() || it.mesh->vertices.size() > kBatchedVertices || it.mesh->normals.size() != it.mesh->vertices.size())
+            return 0;
+        const Texture* tex = m.mainTexture().get();
+        if (tex && tex != Texture2D::white().get()) return 0;
+        KeyHash k;
+        k << p << m.renderQueue() << it.r->receiveShadows;
+        for (const auto& [name, v] : m.floats()) {
+            k.Bytes(name.data(), name.size());
+            k << v;
+        }
+        for (const auto& [name, c] : m.colors()) {
+            k.Bytes(name.data(), name.size());
+            k << c.r << c.g << c.b << c.a;
+        }
+        if (Prop(m, "_Clipped", 0.0f) > 0.0f) return 0;
+        return k.value() | 1u;
+    }
+
+    void AppendToBatch(const Item& it) {
+        const Mesh& mesh = *it.mesh;
+        const Matrix4x4& m = it.model;
+        const Matrix4x4 nm = m.inverse().transpose();
+        const Color c = it.mat->color();
+        const auto base = static_cast<std::uint32_t>(batchVertices.size());
+        auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+        for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+            BatchVertex v{};
+            const Vector3 p = m.MultiplyPoint3x4(mesh.vertices[i]);
+            const Vector3 n = nm.MultiplyVector(mesh.normals[i]);
+            v.p[0] = p.x; v.p[1] = p.y; v.p[2] = p.z;
+            v.n[0] = n.x; v.n[1] = n.y; v.n[2] = n.z;
+            const Color32 vc = i < mesh.colors.size() ? mesh.colors[i] : Color32(255, 255, 255, 255);
+            v.c[0] = byte(c.r * vc.r / 255.0f);
+            v.c[1] = byte(c.g * vc.g / 255.0f);
+            v.c[2] = byte(c.b * vc.b / 255.0f);
+            v.c[3] = byte(c.a * vc.a / 255.0f);
+            batchVertices.push_back(v);
+        }
+        // Front faces are clockwise on screen; a mirroring matrix turns them, so turn them back.
+        const bool mirrored = Det3(m) < 0;
+        const auto& tris = mesh.submeshes[static_cast<std::size_t>(std::clamp(it.submesh, 0, mesh.subMeshCount() - 1))];
+        for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+            batchItemIndices.push_back(base + tris[t]);
+            batchItemIndices.push_back(base + tris[mirrored ? t + 2 : t + 1]);
+            batchItemIndices.push_back(base + tris[mirrored ? t + 1 : t + 2]);
+        }
+    }
+
+    void DrawBatch(gl::ShaderProgram& p, const Item& first, int shadowMode) {
+        if (batchItemIndices.empty()) return;
+        if (!itemBatch.valid())
+            itemBatch.Init(sizeof(BatchVertex), {{0, 3, gl::AttribType::Float, static_cast<int>(offsetof(BatchVertex, p))},
+                                                 {1, 3, gl::AttribType::Float, static_cast<int>(offsetof(BatchVertex, n))},
+                                                 {2, 2, gl::AttribType::Float, static_cast<int>(offsetof(BatchVertex, uv))},
+                                                 {3, 4, gl::AttribType::UnsignedByteNormalized, static_cast<int>(offsetof(BatchVertex, c))}});
+        ApplyMaterial(p, *first.mat);
+        p.SetColor("_Color", Color::white());
+        lastMat = nullptr;
+        if (&p == &toon) p.SetInt("uShadowMode", first.r->receiveShadows ? shadowMode : 0);
+        p.SetMatrix("uModel", Matrix4x4::identity());
+        p.SetMatrix("uNormalMatrix", Matrix4x4::identity());
+        glFrontFace(GL_CW);
+        itemBatch.Upload(batchVertices.data(), batchVertices.size() * sizeof(BatchVertex));
+        itemBatch.UploadIndices(batchItemIndices.data(), batchItemIndices.size());
+        itemBatch.Draw(gl::Primitive::Triangles, 0, static_cast<int>(batchItemIndices.size()), true);
+        ++stats->drawCalls;
+        stats->triangles += static_cast<int>(batchItemIndices.size() / 3);
+        batchVertices.clear();
+        batchItemIndices.clear();
+    }
+
     void DrawItems(std::vector<Item>& items, int shadowMode, const RectInt& piece) {
         gl::ShaderProgram* current = nullptr;
         lastMat = nullptr;
         Mesh* lastMesh = nullptr;
-        for (Item& it : items) {
+        // Batches first, each at its first item's place in the order (only ties of depth see
+        // the difference), then the items that draw alone.
+        batchKeys.assign(items.size(), 0);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (Overlap(items[i].screen, piece)) batchKeys[i] = BatchKey(items[i], ProgramFor(items[i]));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            Item& it = items[i];
             if (!Overlap(it.screen, piece)) continue;
-            gl::ShaderProgram* p = it.mat->shader() && it.mat->shader()->kind() == ShaderKind::Unlit ? &unlit : &toon;
+            gl::ShaderProgram* p = ProgramFor(it);
             if (p != current) {
                 p->Use();
                 current = p;
                 lastMat = nullptr;
+            }
+            if (const std::uint64_t key = batchKeys[i]) {
+                if (key == 2) continue;  // already in a batch
+                for (std::size_t j = i; j < items.size(); ++j)
+                    if (batchKeys[j] == key) {
+                        AppendToBatch(items[j]);
+                        batchKeys[j] = 2;
+                    }
+                DrawBatch(*p, it, shadowMode);
+                lastMesh = nullptr;
+                continue;
             }
             if (it.mat != lastMat) {
                 ApplyMaterial(*p, *it.mat);
@@ -773,6 +907,11 @@ struct RenderServer::Impl {
             ++stats->drawCalls;
             stats->triangles += it.mesh->drawnIndexCount(it.submesh) / 3;
         }
+    }
+    std::vector<std::uint64_t> batchKeys;
+
+    gl::ShaderProgram* ProgramFor(const Item& it) {
+        return it.mat->shader() && it.mat->shader()->kind() == ShaderKind::Unlit ? &unlit : &toon;
     }
 };
 
