@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/render/ImageData.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Scenery.h"
@@ -151,6 +153,72 @@ TEST_F(KeptSceneryTest, EveryFrameIsTheFrameDrawnWhole) {
             EXPECT_EQ(differ, 0) << "MSAA " << samples << ", frame " << f;
         }
     }
+}
+
+// Parts that move are drawn together, placed in the world and coloured in their vertices; they
+// must look as they do drawn one by one once they stand still: mirrored, turned, coloured in
+// their vertices, sharing a material or not.
+TEST_F(KeptSceneryTest, PartsDrawnTogetherLookAsDrawnApart) {
+    RenderServer* rs = RenderServer::Get();
+    rs->setKeepScenery(false);
+    for (int samples : {1, 4}) {
+        Engine::Get().Reset();
+        rs->setMsaaSamples(samples);
+        Stage s = Build();
+        s.runner->SetActive(false);
+        s.flyer->SetActive(false);
+        auto shared = Material::Create(Color(1.0f, 0.54f, 0.24f));
+        std::vector<GameObject*> parts;
+        auto part = [&](PrimitiveType type, Vector3 pos, Vector3 euler, Vector3 scale, std::shared_ptr<Material> m) {
+            GameObject* go = CreatePrimitive(type, "Part");
+            go->transform()->setPosition(pos);
+            go->transform()->setEulerAngles(euler);
+            go->transform()->setLocalScale(scale);
+            if (m) go->GetComponent<MeshRenderer>()->setSharedMaterial(std::move(m));
+            parts.push_back(go);
+            return go;
+        };
+        part(PrimitiveType::RoundedBox, {0.5f, 0.4f, -1.0f}, {0, 20, 0}, {1.1f, 0.4f, 0.7f}, shared);
+        part(PrimitiveType::Cylinder, {0.5f, 0.4f, -1.5f}, {90, 0, 0}, {0.7f, 0.12f, 0.7f}, Material::Create(Color(0.48f, 0.38f, 1.0f)));
+        part(PrimitiveType::Sphere, {-0.8f, 0.6f, -1.2f}, {0, 30, 0}, {-0.8f, 0.8f, 0.8f}, shared);  // mirrored
+        GameObject* painted = part(PrimitiveType::Capsule, {1.8f, 1.0f, -1.0f}, {0, 0, 20}, {0.6f, 0.8f, 0.6f}, nullptr);
+        auto mesh = Mesh::Capsule(0.5f, 2.0f, 16, 6);
+        mesh->colors.assign(mesh->vertices.size(), Color32(255, 255, 255, 255));
+        for (std::size_t i = 0; i < mesh->vertices.size(); ++i)
+            if (mesh->vertices[i].y > 0) mesh->colors[i] = Color32(60, 200, 120, 255);
+        mesh->MarkChanged();
+        painted->GetComponent<MeshFilter>()->setSharedMesh(mesh);
+        // Nudged every other frame, they never settle; frame 8 has them where they belong.
+        ImageData together, apart;
+        int drawsTogether = 0;
+        for (int f = 0; f < 30; ++f) {
+            const float nudge = f < 9 && f % 2 ? 0.01f : 0.0f;
+            for (GameObject* go : parts) {
+                Vector3 p = go->transform()->position();
+                go->transform()->setPosition({p.x, p.y, std::round(p.z * 100.0f) / 100.0f + nudge});
+            }
+            rs->RenderFrame();
+            if (f == 8) {
+                together = rs->CaptureScreen();
+                drawsTogether = rs->stats().drawCalls;
+            }
+        }
+        apart = rs->CaptureScreen();
+        EXPECT_LT(drawsTogether, rs->stats().drawCalls) << "drawn together while they move";
+        ASSERT_EQ(together.pixels.size(), apart.pixels.size());
+        int differ = 0, orange = 0;
+        for (std::size_t i = 0; i < apart.pixels.size(); i += 4) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(together.pixels[i + c] - apart.pixels[i + c]));
+            differ += d > 24;
+            orange += together.pixels[i] > 200 && together.pixels[i + 1] > 90 && together.pixels[i + 1] < 170 && together.pixels[i + 2] < 110;
+        }
+        EXPECT_LT(differ, static_cast<int>(apart.pixels.size() / 4 / 500)) << "MSAA " << samples;
+        EXPECT_GT(orange, 200) << "the shared material's parts are drawn";
+    }
+    rs->setKeepScenery(true);
+    rs->setMsaaSamples(1);
+    RenderSettings::Reset();
 }
 
 TEST(Scenery, ARendererSettlesAfterHoldingStillAndWaitsLongerEachTimeItMovesAgain) {
