@@ -28,6 +28,11 @@ struct Matrix4x4 {
     Vector3 MultiplyPoint(Vector3 p) const;      // with perspective divide
     Vector3 MultiplyPoint3x4(Vector3 p) const;   // affine
     Vector3 MultiplyVector(Vector3 v) const;     // no translation
+    // Determinant of the upper-left 3x3: negative when the matrix mirrors.
+    float determinant3x3() const {
+        return at(0, 0) * (at(1, 1) * at(2, 2) - at(1, 2) * at(2, 1)) - at(0, 1) * (at(1, 0) * at(2, 2) - at(1, 2) * at(2, 0)) +
+               at(0, 2) * (at(1, 0) * at(2, 1) - at(1, 1) * at(2, 0));
+    }
     Matrix4x4 inverse() const;
     Matrix4x4 transpose() const;
 };

@@ -15,12 +15,12 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/PartBatch.h"
 #include "engine/render/Scenery.h"
 #include "engine/render/ScreenCover.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/gl/DynamicBuffer.h"
 #include "engine/render/gl/GLState.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/Targets.h"
@@ -63,8 +63,6 @@ bool BoxInFrustum(const std::array<Plane4, 6>& planes, const Bounds& b) {
 // twin: its facets are under a pixel there, and the software renderer's main thread pays for
 // every vertex.
 constexpr int kCoarseBelowPixels = 32;
-// Shadow casters up to this many vertices are drawn together.
-constexpr std::size_t kBatchedVertices = 1200;
 
 Mesh* SmallOrFull(Mesh* mesh, int pixels) {
     Mesh* c = pixels < kCoarseBelowPixels ? mesh->coarse() : nullptr;
@@ -94,11 +92,6 @@ Matrix4x4 LookAlong(Vector3 eye, Vector3 dir) {
     return v;
 }
 
-float Det3(const Matrix4x4& m) {
-    return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
-           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
-           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
-}
 
 float Prop(const Material& m, const char* name, float def) {
     auto it = m.floats().find(name);
@@ -131,9 +124,9 @@ struct RenderServer::Impl {
     bool haveFrame = false;
 
     gl::DepthMap shadow;
-    gl::DynamicBuffer casterBatch;  // small shadow casters, placed in the world
-    std::vector<Vector3> batchPositions;
-    std::vector<std::uint32_t> batchIndices;
+    CasterBatch casterBatch;
+    PartBatch partBatch;
+    std::vector<std::uint64_t> batchKeys;  // per item of the list being drawn
 
     // The first screen camera's scenery, its shadow map and what it was drawn for.
     gl::Picture sceneryPicture;
@@ -193,7 +186,7 @@ struct RenderServer::Impl {
         FreeScreen();
         shadow.Free();
         casterBatch.Release();
-        itemBatch.Release();
+        partBatch.Release();
         sceneryShadow.Free();
         sceneryPicture.Free();
         sceneryValid = false;
@@ -351,22 +344,14 @@ struct RenderServer::Impl {
         glPolygonOffset(1.5f, 2.0f);
         depth.Use();
         depth.SetMatrix("uLightVP", plan.lightVP);
-        // Small casters go in one draw, placed in the world here: a figure is twenty parts of a
-        // few hundred triangles, and the software renderer's main thread pays more per draw
-        // than for the vertices. The same casters are always placed the same way, so a map
-        // drawn in two goes is the map drawn in one.
-        batchPositions.clear();
-        batchIndices.clear();
+        // Small casters in one draw (see PartBatch): however the casters are split between
+        // calls, the map comes out the same.
         for (Renderer* r : casters) {
             const Bounds b = r->bounds();
             Mesh* mesh = SmallOrFull(r->renderMesh(), static_cast<int>(2.0f * std::max({b.extents.x, b.extents.y, b.extents.z}) / plan.texel));
             int n = std::max(1, std::min(mesh->subMeshCount(), static_cast<int>(r->sharedMaterials().size())));
             if (mesh->vertices.size() <= kBatchedVertices) {
-                const Matrix4x4 m = r->renderMatrix();
-                const auto base = static_cast<std::uint32_t>(batchPositions.size());
-                for (const Vector3& v : mesh->vertices) batchPositions.push_back(m.MultiplyPoint3x4(v));
-                for (int i = 0; i < n && i < mesh->subMeshCount(); ++i)
-                    for (std::uint32_t k : mesh->submeshes[static_cast<std::size_t>(i)]) batchIndices.push_back(base + k);
+                casterBatch.Add(*mesh, n, r->renderMatrix());
                 continue;
             }
             if (!mesh->BindForDraw()) continue;
@@ -377,14 +362,11 @@ struct RenderServer::Impl {
                 stats->shadowTriangles += mesh->drawnIndexCount(i) / 3;
             }
         }
-        if (!batchIndices.empty()) {
-            if (!casterBatch.valid()) casterBatch.Init(sizeof(Vector3), {{0, 3, gl::AttribType::Float, 0}});
-            casterBatch.Upload(batchPositions.data(), batchPositions.size() * sizeof(Vector3));
-            casterBatch.UploadIndices(batchIndices.data(), batchIndices.size());
+        if (!casterBatch.empty()) {
             depth.SetMatrix("uModel", Matrix4x4::identity());
-            casterBatch.Draw(gl::Primitive::Triangles, 0, static_cast<int>(batchIndices.size()), true);
             ++stats->shadowDrawCalls;
-            stats->shadowTriangles += static_cast<int>(batchIndices.size() / 3);
+            stats->shadowTriangles += casterBatch.triangles();
+            casterBatch.Draw();
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
@@ -539,47 +521,180 @@ struct RenderServer::Impl {
         return {fbo, colorTex, depthRb, true};
     }
 
-    // covers: screen rectangles the overlays paint over opaquely (only for cameras drawing to the
-    // screen); the camera draws only around them.
-    void RenderCamera(Camera& cam, const ScreenCovers* covers = nullptr) {
-        unsigned int target;
-        if (cam.targetTexture()) {
-            if (!cam.targetTexture()->framebufferId()) return;
-            target = cam.targetTexture()->framebufferId();
-        } else {
-            target = drawFbo();
-        }
-        ++stats->cameras;
-        Rect pr = cam.pixelRect();
-        if (pr.width < 1 || pr.height < 1) return;
-
+    // One camera's drawing of one frame.
+    struct View {
+        Camera* cam = nullptr;
+        unsigned int target = 0;
+        RectInt whole;
+        Matrix4x4 view, vp;
+        Vector3 camPos;
+        Light* light = nullptr;
         std::vector<Light*> extras;
-        Light* light = MainLight(extras);
         ShadowPlan plan;
         int shadowMode = 0;
-        if (light && light->shadows != LightShadows::None && PlanShadows(cam, *light, plan))
-            shadowMode = light->shadows == LightShadows::Soft ? 2 : 1;
+        std::vector<RectInt> pieces;  // the view less what the overlays paint over opaquely
+        const ScreenCovers* covers = nullptr;
+    };
 
-        int x = static_cast<int>(pr.x), y = static_cast<int>(pr.y);
-        int w = static_cast<int>(pr.width), h = static_cast<int>(pr.height);
-        const RectInt whole{x, y, w, h};
-        Matrix4x4 view = cam.worldToCameraMatrix();
-        Matrix4x4 vp = cam.projectionMatrix() * view;
-        auto planes = FrustumPlanes(vp);
-        Vector3 camPos = cam.transform()->position();
-        Vector3 camFwd = cam.transform()->forward();
+    // Binds the target over the view and sets the frame's uniforms, with that shadow map.
+    void BeginDrawing(const View& v, unsigned int framebuffer, unsigned int shadowTexture) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(v.whole.x, v.whole.y, v.whole.width, v.whole.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(v.whole.x, v.whole.y, v.whole.width, v.whole.height);
+        SetFrameUniforms(v.vp, v.view, v.camPos, v.light, v.extras, v.shadowMode, v.plan);
+        Texture2D::white();  // made before the shadow map is bound, as creation binds textures
+        gl::BindTexture(1, v.shadowMode ? shadowTexture : 0);
+    }
 
+    // Everything, each open piece getting every item that reaches it, opaque then transparent,
+    // so every pixel sees the same sequence of draws as without covers.
+    void DrawWhole(View& v) {
+        if (v.target == drawFbo()) screenHolds = 0;
+        if (v.shadowMode) {
+            DrawShadowMap(shadow, v.plan, v.plan.casters, true);
+            shadowHolds = 0;
+        }
+        BeginDrawing(v, v.target, shadow.texture);
+        ClearView(*v.cam, v.vp);
+        for (const RectInt& piece : v.pieces) {
+            glScissor(piece.x, piece.y, piece.width, piece.height);
+            OpaqueState();
+            DrawItems(opaque, v.shadowMode, piece);
+            TransparentState();
+            DrawItems(transparent, v.shadowMode, piece);
+        }
+    }
+
+    // Splits the items and casters into scenery and what moves, and decides what the kept
+    // picture is good for this frame.
+    SceneryUse SplitScenery(const View& v, std::vector<Item>& scenery, std::vector<Item>& moving,
+                            std::vector<Renderer*>& sceneryCasters, std::vector<Renderer*>& movingCasters) {
+        KeyHash k;
+        k << ViewKey(*v.cam, v.vp, v.view, v.whole, v.target, v.light, v.extras, v.shadowMode, v.plan);
+        // A renderer with anything transparent is drawn every frame: it blends over what moves.
+        auto allOpaque = [](const Renderer& r) {
+            for (const auto& m : r.sharedMaterials())
+                if (m && m->transparent()) return false;
+            return true;
+        };
+        for (const Item& it : opaque) {
+            const std::uint64_t look = allOpaque(*it.r) ? watch.SettledLook(*it.r) : 0;
+            if (look) k << look << it.submesh;
+            (look ? scenery : moving).push_back(it);
+        }
+        k << -1;
+        for (Renderer* r : v.plan.casters) {
+            const std::uint64_t look = watch.SettledLook(*r);
+            if (look) k << look;
+            (look ? sceneryCasters : movingCasters).push_back(r);
+        }
+        const std::uint64_t key = k.value();
+        SceneryUse use = SceneryUse::None;
+        if (!scenery.empty()) {
+            if (sceneryValid && key == sceneryKey) use = SceneryUse::Reuse;
+            else if (key == lastSceneryKey) use = SceneryUse::Draw;  // held for two frames: worth keeping
+        }
+        lastSceneryKey = key;
+        if (use == SceneryUse::Draw) {
+            sceneryValid = sceneryPicture.Ensure(width, height, samples);
+            if (!sceneryValid) return SceneryUse::None;
+            sceneryKey = key;
+        }
+        return use;
+    }
+
+    void DrawSceneryPicture(View& v, std::vector<Item>& scenery, const std::vector<Renderer*>& casters) {
+        ++stats->sceneryDrawn;
+        if (v.shadowMode) DrawShadowMap(sceneryShadow, v.plan, casters, true);
+        BeginDrawing(v, sceneryPicture.fbo, sceneryShadow.texture);
+        ClearView(*v.cam, v.vp);
+        OpaqueState();
+        DrawItems(scenery, v.shadowMode, v.whole);
+    }
+
+    // The kept picture, then what moves over it. Copies first: the software renderer finishes
+    // what uses a buffer before copying it, and the copies need nothing drawn this frame. Only
+    // what was drawn over since the picture was last copied in is copied again.
+    void DrawOverScenery(View& v, SceneryUse use, std::vector<Item>& scenery, std::vector<Item>& moving,
+                         const std::vector<Renderer*>& movingCasters) {
+        stats->sceneryItems += static_cast<int>(scenery.size());
+        const gl::CopyEnd from{sceneryPicture.fbo, sceneryPicture.color, sceneryPicture.depth, false};
+        const bool partly = use == SceneryUse::Reuse && screenHolds == sceneryKey;
+        for (const RectInt& r : partly ? MergeRects(screenDirty) : std::vector<RectInt>{v.whole})
+            for (const RectInt& piece : v.pieces) gl::CopyColorAndDepth(from, ScreenEnd(), Intersect(r, piece));
+        screenHolds = sceneryKey;
+        screenDirty.clear();
+        // This frame's shadow map: the scenery's and what moves.
+        if (v.shadowMode) {
+            shadow.Ensure(v.plan.res);
+            if (use == SceneryUse::Reuse && shadowHolds == sceneryKey)
+                for (const RectInt& r : MergeRects(shadowDirty)) gl::CopyDepthMap(sceneryShadow, shadow, r);
+            else
+                gl::CopyDepthMap(sceneryShadow, shadow, {0, 0, v.plan.res, v.plan.res});
+            shadowHolds = sceneryKey;
+            shadowDirty.clear();
+            DrawShadowMap(shadow, v.plan, movingCasters, false);
+            for (Renderer* r : movingCasters) shadowDirty.push_back(TexelsOf(r->bounds(), v.plan));
+        }
+        BeginDrawing(v, v.target, shadow.texture);
+        // What moves is drawn once over the whole view: a piece each would shade its vertices
+        // again for every piece it reaches, and the few pixels under the covers cost less.
+        OpaqueState();
+        DrawItems(moving, v.shadowMode, v.whole);
+        for (const Item& it : moving) screenDirty.push_back(Intersect(it.screen, v.whole));
+        for (const Item& it : transparent) screenDirty.push_back(Intersect(it.screen, v.whole));
+        if (v.covers) screenDirty.insert(screenDirty.end(), v.covers->painted.begin(), v.covers->painted.end());
+        if (v.shadowMode && !movingCasters.empty()) Reshade(v, scenery, movingCasters);
+        TransparentState();
+        glScissor(v.whole.x, v.whole.y, v.whole.width, v.whole.height);
+        DrawItems(transparent, v.shadowMode, v.whole);
+    }
+
+    // The scenery again wherever a moving caster's shadow may reach it: at the same depth it
+    // passes the depth test and takes this frame's shadows.
+    void Reshade(View& v, const std::vector<Item>& scenery, const std::vector<Renderer*>& movingCasters) {
+        std::vector<Item> receivers;
+        float floorY = 1e30f;
+        for (const Item& it : scenery)
+            if (it.r->receiveShadows) {
+                receivers.push_back(it);
+                floorY = std::min(floorY, it.mesh->bounds().Transformed(it.model).min().y);
+            }
+        if (receivers.empty()) return;
+        const float pad = 4.0f * v.plan.texel + 1.5f * NormalOffset(v.light, v.plan);
+        std::vector<Bounds> sweeps;
+        for (Renderer* r : movingCasters) sweeps.push_back(ShadowSweep(r->bounds(), v.plan.dir, floorY, pad));
+        std::vector<Item> near;
+        for (const Bounds& sweep : MergeOverlapping(std::move(sweeps))) {
+            near.clear();
+            for (const Item& it : receivers)
+                if (BoxesOverlap(it.mesh->bounds().Transformed(it.model), sweep)) near.push_back(it);
+            if (near.empty()) continue;
+            const RectInt reach = Intersect(ScreenRectOf(v.vp, sweep, v.whole), v.whole);
+            if (reach.width <= 0 || reach.height <= 0) continue;
+            screenDirty.push_back(reach);
+            ++stats->reshadedRects;
+            glScissor(reach.x, reach.y, reach.width, reach.height);
+            DrawItems(near, v.shadowMode, reach);
+        }
+    }
+
+    // Gathers what the camera sees, sorted: opaque by queue and shader, transparent back to front.
+    void Gather(const View& v) {
+        auto planes = FrustumPlanes(v.vp);
+        Vector3 camFwd = v.cam->transform()->forward();
         opaque.clear();
         transparent.clear();
         for (Renderer* r : Renderer::all()) {
             if (!r->isVisible() || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
-            if (!LayerVisible(cam.cullingMask, r->gameObject())) continue;
+            if (!LayerVisible(v.cam->cullingMask, r->gameObject())) continue;
             Mesh* mesh = r->renderMesh();
             Matrix4x4 model = r->renderMatrix();
             Bounds b = mesh->bounds().Transformed(model);
             if (!BoxInFrustum(planes, b)) continue;
-            float dist = Vector3::Dot(b.center - camPos, camFwd);
-            RectInt screen = ScreenRectOf(vp, b, whole);
+            float dist = Vector3::Dot(b.center - v.camPos, camFwd);
+            RectInt screen = ScreenRectOf(v.vp, b, v.whole);
             mesh = SmallOrFull(mesh, std::max(screen.width, screen.height) - 2);
             const auto& mats = r->sharedMaterials();
             for (int i = 0; i < static_cast<int>(mats.size()); ++i) {
@@ -598,12 +713,34 @@ struct RenderServer::Impl {
             if (qa != qb) return qa < qb;
             return a.dist > b.dist;
         });
+    }
 
-        // Each open piece gets every item that reaches it, opaque then transparent, so every
-        // pixel sees the same sequence of draws as without covers.
-        std::vector<RectInt> pieces{whole};
-        if (covers && !covers->opaque.empty()) pieces = UncoveredRects(whole, UsefulCovers(whole, covers->opaque, 0.01f, 16));
-        stats->pieces += static_cast<int>(pieces.size());
+    // covers: what the overlays paint this frame (only for cameras drawing to the screen); the
+    // camera draws only around what they paint over opaquely.
+    void RenderCamera(Camera& cam, const ScreenCovers* covers = nullptr) {
+        View v;
+        v.cam = &cam;
+        v.covers = covers;
+        if (cam.targetTexture()) {
+            if (!cam.targetTexture()->framebufferId()) return;
+            v.target = cam.targetTexture()->framebufferId();
+        } else {
+            v.target = drawFbo();
+        }
+        ++stats->cameras;
+        Rect pr = cam.pixelRect();
+        if (pr.width < 1 || pr.height < 1) return;
+        v.whole = {static_cast<int>(pr.x), static_cast<int>(pr.y), static_cast<int>(pr.width), static_cast<int>(pr.height)};
+        v.light = MainLight(v.extras);
+        if (v.light && v.light->shadows != LightShadows::None && PlanShadows(cam, *v.light, v.plan))
+            v.shadowMode = v.light->shadows == LightShadows::Soft ? 2 : 1;
+        v.view = cam.worldToCameraMatrix();
+        v.vp = cam.projectionMatrix() * v.view;
+        v.camPos = cam.transform()->position();
+        Gather(v);
+        v.pieces = {v.whole};
+        if (covers && !covers->opaque.empty()) v.pieces = UncoveredRects(v.whole, UsefulCovers(v.whole, covers->opaque, 0.01f, 16));
+        stats->pieces += static_cast<int>(v.pieces.size());
 
         // Scenery is kept for the first screen camera that paints its whole view.
         SceneryUse use = SceneryUse::None;
@@ -612,141 +749,13 @@ struct RenderServer::Impl {
         if (keepScenery && covers && !sceneryClaimed &&
             (cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor)) {
             sceneryClaimed = true;
-            KeyHash k;
-            k << ViewKey(cam, vp, view, whole, target, light, extras, shadowMode, plan);
-            // A renderer with anything transparent is drawn every frame: it blends over what moves.
-            auto allOpaque = [](const Renderer& r) {
-                for (const auto& m : r.sharedMaterials())
-                    if (m && m->transparent()) return false;
-                return true;
-            };
-            for (const Item& it : opaque) {
-                const std::uint64_t look = allOpaque(*it.r) ? watch.SettledLook(*it.r) : 0;
-                if (look) k << look << it.submesh;
-                (look ? scenery : moving).push_back(it);
-            }
-            k << -1;
-            for (Renderer* r : plan.casters) {
-                const std::uint64_t look = watch.SettledLook(*r);
-                if (look) k << look;
-                (look ? sceneryCasters : movingCasters).push_back(r);
-            }
-            const std::uint64_t key = k.value();
-            if (!scenery.empty()) {
-                if (sceneryValid && key == sceneryKey) use = SceneryUse::Reuse;
-                else if (key == lastSceneryKey) use = SceneryUse::Draw;  // held for two frames: worth keeping
-            }
-            lastSceneryKey = key;
-            if (use == SceneryUse::Draw) {
-                sceneryValid = sceneryPicture.Ensure(width, height, samples);
-                if (!sceneryValid) use = SceneryUse::None;
-                else sceneryKey = key;
-            }
+            use = SplitScenery(v, scenery, moving, sceneryCasters, movingCasters);
         }
-
         if (use == SceneryUse::None) {
-            if (target == drawFbo()) screenHolds = 0;
-            if (shadowMode) {
-                DrawShadowMap(shadow, plan, plan.casters, true);
-                shadowHolds = 0;
-            }
-            glBindFramebuffer(GL_FRAMEBUFFER, target);
-            glViewport(x, y, w, h);
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(x, y, w, h);
-            ClearView(cam, vp);
-            SetFrameUniforms(vp, view, camPos, light, extras, shadowMode, plan);
-            Texture2D::white();  // made before the shadow map is bound, as creation binds textures
-            gl::BindTexture(1, shadowMode ? shadow.texture : 0);
-            for (const RectInt& piece : pieces) {
-                glScissor(piece.x, piece.y, piece.width, piece.height);
-                OpaqueState();
-                DrawItems(opaque, shadowMode, piece);
-                TransparentState();
-                DrawItems(transparent, shadowMode, piece);
-            }
+            DrawWhole(v);
         } else {
-            if (use == SceneryUse::Draw) {
-                ++stats->sceneryDrawn;
-                if (shadowMode) DrawShadowMap(sceneryShadow, plan, sceneryCasters, true);
-                glBindFramebuffer(GL_FRAMEBUFFER, sceneryPicture.fbo);
-                glViewport(x, y, w, h);
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(x, y, w, h);
-                ClearView(cam, vp);
-                SetFrameUniforms(vp, view, camPos, light, extras, shadowMode, plan);
-                Texture2D::white();
-                gl::BindTexture(1, shadowMode ? sceneryShadow.texture : 0);
-                OpaqueState();
-                DrawItems(scenery, shadowMode, whole);
-            }
-            stats->sceneryItems += static_cast<int>(scenery.size());
-            // Copies first: the software renderer finishes what uses a buffer before copying it,
-            // and the copies need nothing drawn this frame. Only what was drawn over since the
-            // picture was last copied in is copied again.
-            const gl::CopyEnd from{sceneryPicture.fbo, sceneryPicture.color, sceneryPicture.depth, false};
-            const bool partly = use == SceneryUse::Reuse && screenHolds == sceneryKey;
-            for (const RectInt& r : partly ? MergeRects(screenDirty) : std::vector<RectInt>{whole})
-                for (const RectInt& piece : pieces) gl::CopyColorAndDepth(from, ScreenEnd(), Intersect(r, piece));
-            screenHolds = sceneryKey;
-            screenDirty.clear();
-            // This frame's shadow map: the scenery's and what moves.
-            if (shadowMode) {
-                shadow.Ensure(plan.res);
-                if (use == SceneryUse::Reuse && shadowHolds == sceneryKey)
-                    for (const RectInt& r : MergeRects(shadowDirty)) gl::CopyDepthMap(sceneryShadow, shadow, r);
-                else
-                    gl::CopyDepthMap(sceneryShadow, shadow, {0, 0, plan.res, plan.res});
-                shadowHolds = sceneryKey;
-                shadowDirty.clear();
-                DrawShadowMap(shadow, plan, movingCasters, false);
-                for (Renderer* r : movingCasters) shadowDirty.push_back(TexelsOf(r->bounds(), plan));
-            }
-            glBindFramebuffer(GL_FRAMEBUFFER, target);
-            glViewport(x, y, w, h);
-            glEnable(GL_SCISSOR_TEST);
-            SetFrameUniforms(vp, view, camPos, light, extras, shadowMode, plan);
-            Texture2D::white();
-            gl::BindTexture(1, shadowMode ? shadow.texture : 0);
-            // What moves is drawn once over the whole view: a piece each would shade its vertices
-            // again for every piece it reaches, and the few pixels under the covers cost less.
-            OpaqueState();
-            glScissor(x, y, w, h);
-            DrawItems(moving, shadowMode, whole);
-            for (const Item& it : moving) screenDirty.push_back(Intersect(it.screen, whole));
-            for (const Item& it : transparent) screenDirty.push_back(Intersect(it.screen, whole));
-            if (covers) screenDirty.insert(screenDirty.end(), covers->painted.begin(), covers->painted.end());
-            // The scenery again wherever a moving caster's shadow may reach it: at the same depth
-            // it passes the depth test and takes this frame's shadows.
-            if (shadowMode && !movingCasters.empty()) {
-                std::vector<Item> receivers;
-                float floorY = 1e30f;
-                for (const Item& it : scenery)
-                    if (it.r->receiveShadows) {
-                        receivers.push_back(it);
-                        floorY = std::min(floorY, it.mesh->bounds().Transformed(it.model).min().y);
-                    }
-                const float pad = 4.0f * plan.texel + 1.5f * NormalOffset(light, plan);
-                std::vector<Bounds> sweeps;
-                if (!receivers.empty())
-                    for (Renderer* r : movingCasters) sweeps.push_back(ShadowSweep(r->bounds(), plan.dir, floorY, pad));
-                std::vector<Item> near;
-                for (const Bounds& sweep : MergeOverlapping(std::move(sweeps))) {
-                    near.clear();
-                    for (const Item& it : receivers)
-                        if (BoxesOverlap(it.mesh->bounds().Transformed(it.model), sweep)) near.push_back(it);
-                    if (near.empty()) continue;
-                    const RectInt reach = Intersect(ScreenRectOf(vp, sweep, whole), whole);
-                    if (reach.width <= 0 || reach.height <= 0) continue;
-                    screenDirty.push_back(reach);
-                    ++stats->reshadedRects;
-                    glScissor(reach.x, reach.y, reach.width, reach.height);
-                    DrawItems(near, shadowMode, reach);
-                }
-            }
-            TransparentState();
-            glScissor(x, y, w, h);
-            DrawItems(transparent, shadowMode, whole);
+            if (use == SceneryUse::Draw) DrawSceneryPicture(v, scenery, sceneryCasters);
+            DrawOverScenery(v, use, scenery, moving, movingCasters);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -771,108 +780,27 @@ struct RenderServer::Impl {
         glDepthMask(GL_TRUE);
     }
 
-    // Small opaque items whose materials differ only in colour are drawn together: placed in
-    // the world here, the colour in their vertices. The software renderer's threads pay for
-    // every draw's state, and a figure is twenty parts of a few hundred triangles.
-    struct BatchVertex {
-        float p[3];
-        float n[3];
-        float uv[2];
-        std::uint8_t c[4];
-    };
-    gl::DynamicBuffer itemBatch;
-    std::vector<BatchVertex> batchVertices;
-    std::vector<std::uint32_t> batchItemIndices;
-
-    // What must match for two items to share a draw; 0 when the item draws alone.
-    std::uint64_t BatchKey(const Item& it, gl::ShaderProgram* p) const {
-        const Material& m = *it.mat;
-        // Scenery draws from its own buffers: placing it here again for every piece or shadow
-        // it is drawn under would cost more than its draws.
+    // Parts that move and may share a draw do (see PartBatch); scenery draws from its own
+    // buffers, as placing it again for every piece or shadow it is drawn under would cost more
+    // than its draws.
+    std::uint64_t BatchKey(const Item& it) {
         if (watch.SettledLook(*it.r)) return 0;
-        if (m.transparent() || it.mesh->vertices.size() > kBatchedVertices || it.mesh->normals.size() != it.mesh->vertices.size())
-            return 0;
-        const Texture* tex = m.mainTexture().get();
-        if (tex && tex != Texture2D::white().get()) return 0;
-        KeyHash k;
-        k << p << m.renderQueue() << it.r->receiveShadows;
-        for (const auto& [name, v] : m.floats()) {
-            k.Bytes(name.data(), name.size());
-            k << v;
-        }
-        for (const auto& [name, c] : m.colors()) {
-            k.Bytes(name.data(), name.size());
-            k << c.r << c.g << c.b << c.a;
-        }
-        if (Prop(m, "_Clipped", 0.0f) > 0.0f) return 0;
-        return k.value() | 1u;
-    }
-
-    void AppendToBatch(const Item& it) {
-        const Mesh& mesh = *it.mesh;
-        const Matrix4x4& m = it.model;
-        const Matrix4x4 nm = m.inverse().transpose();
-        const Color c = it.mat->color();
-        const auto base = static_cast<std::uint32_t>(batchVertices.size());
-        auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
-        for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-            BatchVertex v{};
-            const Vector3 p = m.MultiplyPoint3x4(mesh.vertices[i]);
-            const Vector3 n = nm.MultiplyVector(mesh.normals[i]);
-            v.p[0] = p.x; v.p[1] = p.y; v.p[2] = p.z;
-            v.n[0] = n.x; v.n[1] = n.y; v.n[2] = n.z;
-            const Color32 vc = i < mesh.colors.size() ? mesh.colors[i] : Color32(255, 255, 255, 255);
-            v.c[0] = byte(c.r * vc.r / 255.0f);
-            v.c[1] = byte(c.g * vc.g / 255.0f);
-            v.c[2] = byte(c.b * vc.b / 255.0f);
-            v.c[3] = byte(c.a * vc.a / 255.0f);
-            batchVertices.push_back(v);
-        }
-        // Front faces are clockwise on screen; a mirroring matrix turns them, so turn them back.
-        const bool mirrored = Det3(m) < 0;
-        const auto& tris = mesh.submeshes[static_cast<std::size_t>(std::clamp(it.submesh, 0, mesh.subMeshCount() - 1))];
-        for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
-            batchItemIndices.push_back(base + tris[t]);
-            batchItemIndices.push_back(base + tris[mirrored ? t + 2 : t + 1]);
-            batchItemIndices.push_back(base + tris[mirrored ? t + 1 : t + 2]);
-        }
-    }
-
-    void DrawBatch(gl::ShaderProgram& p, const Item& first, int shadowMode) {
-        if (batchItemIndices.empty()) return;
-        if (!itemBatch.valid())
-            itemBatch.Init(sizeof(BatchVertex), {{0, 3, gl::AttribType::Float, static_cast<int>(offsetof(BatchVertex, p))},
-                                                 {1, 3, gl::AttribType::Float, static_cast<int>(offsetof(BatchVertex, n))},
-                                                 {2, 2, gl::AttribType::Float, static_cast<int>(offsetof(BatchVertex, uv))},
-                                                 {3, 4, gl::AttribType::UnsignedByteNormalized, static_cast<int>(offsetof(BatchVertex, c))}});
-        ApplyMaterial(p, *first.mat);
-        p.SetColor("_Color", Color::white());
-        lastMat = nullptr;
-        if (&p == &toon) p.SetInt("uShadowMode", first.r->receiveShadows ? shadowMode : 0);
-        p.SetMatrix("uModel", Matrix4x4::identity());
-        p.SetMatrix("uNormalMatrix", Matrix4x4::identity());
-        glFrontFace(GL_CW);
-        itemBatch.Upload(batchVertices.data(), batchVertices.size() * sizeof(BatchVertex));
-        itemBatch.UploadIndices(batchItemIndices.data(), batchItemIndices.size());
-        itemBatch.Draw(gl::Primitive::Triangles, 0, static_cast<int>(batchItemIndices.size()), true);
-        ++stats->drawCalls;
-        stats->triangles += static_cast<int>(batchItemIndices.size() / 3);
-        batchVertices.clear();
-        batchItemIndices.clear();
+        return PartBatch::KeyOf(*it.mat, *it.mesh, ProgramFor(it), it.r->receiveShadows);
     }
 
     void DrawItems(std::vector<Item>& items, int shadowMode, const RectInt& piece) {
         gl::ShaderProgram* current = nullptr;
         lastMat = nullptr;
         Mesh* lastMesh = nullptr;
-        // Batches first, each at its first item's place in the order (only ties of depth see
-        // the difference), then the items that draw alone.
+        // A batch is drawn at its first part's place in the order (only ties of depth could
+        // tell), the parts that draw alone at theirs.
+        constexpr std::uint64_t kInBatch = 2;  // keys are odd
         batchKeys.assign(items.size(), 0);
         for (std::size_t i = 0; i < items.size(); ++i)
-            if (Overlap(items[i].screen, piece)) batchKeys[i] = BatchKey(items[i], ProgramFor(items[i]));
+            if (Overlap(items[i].screen, piece)) batchKeys[i] = BatchKey(items[i]);
         for (std::size_t i = 0; i < items.size(); ++i) {
             Item& it = items[i];
-            if (!Overlap(it.screen, piece)) continue;
+            if (!Overlap(it.screen, piece) || batchKeys[i] == kInBatch) continue;
             gl::ShaderProgram* p = ProgramFor(it);
             if (p != current) {
                 p->Use();
@@ -880,13 +808,21 @@ struct RenderServer::Impl {
                 lastMat = nullptr;
             }
             if (const std::uint64_t key = batchKeys[i]) {
-                if (key == 2) continue;  // already in a batch
                 for (std::size_t j = i; j < items.size(); ++j)
                     if (batchKeys[j] == key) {
-                        AppendToBatch(items[j]);
-                        batchKeys[j] = 2;
+                        partBatch.Add(*items[j].mesh, items[j].submesh, items[j].model, items[j].mat->color());
+                        batchKeys[j] = kInBatch;
                     }
-                DrawBatch(*p, it, shadowMode);
+                ApplyMaterial(*p, *it.mat);
+                p->SetColor("_Color", Color::white());
+                lastMat = nullptr;
+                if (p == &toon) p->SetInt("uShadowMode", it.r->receiveShadows ? shadowMode : 0);
+                p->SetMatrix("uModel", Matrix4x4::identity());
+                p->SetMatrix("uNormalMatrix", Matrix4x4::identity());
+                glFrontFace(GL_CW);
+                ++stats->drawCalls;
+                stats->triangles += partBatch.triangles();
+                partBatch.Draw();
                 lastMesh = nullptr;
                 continue;
             }
@@ -902,13 +838,12 @@ struct RenderServer::Impl {
             p->SetMatrix("uModel", it.model);
             p->SetMatrix("uNormalMatrix", it.model.inverse().transpose());
             // Our front faces are clockwise on screen; a mirroring scale flips that.
-            glFrontFace(Det3(it.model) < 0 ? GL_CCW : GL_CW);
+            glFrontFace(it.model.determinant3x3() < 0 ? GL_CCW : GL_CW);
             it.mesh->DrawSubmesh(it.submesh);
             ++stats->drawCalls;
             stats->triangles += it.mesh->drawnIndexCount(it.submesh) / 3;
         }
     }
-    std::vector<std::uint64_t> batchKeys;
 
     gl::ShaderProgram* ProgramFor(const Item& it) {
         return it.mat->shader() && it.mat->shader()->kind() == ShaderKind::Unlit ? &unlit : &toon;
