@@ -130,6 +130,7 @@ void BM_MatchRender(benchmark::State& state) {
     }
     RenderServer* rs = RenderServer::Get();
     rs->setMsaaSamples(static_cast<int>(state.range(0)));
+    rs->setKeepScenery(state.range(2) != 0);
     std::vector<std::pair<Light*, LightShadows>> unlit;
     std::vector<GameObject*> hidden;
     Leave(static_cast<int>(state.range(1)), unlit, hidden);
@@ -160,18 +161,22 @@ void BM_MatchRender(benchmark::State& state) {
     state.counters["playing"] = playing / n;
     state.counters["sceneryDrawn"] = redrawn / n;
     // CP_BENCH_PNG=file.png keeps the measured frame, to look at what was timed.
-    if (const char* png = std::getenv("CP_BENCH_PNG"); png && state.range(0) == 4 && state.range(1) == 0)
+    if (const char* png = std::getenv("CP_BENCH_PNG"); png && state.range(0) == 4 && state.range(1) == 0 && state.range(2) == 1)
         rs->CaptureScreen().SavePNG(png);
     Report(state, rs);
+    rs->setKeepScenery(true);
     for (auto& [l, shadows] : unlit) l->shadows = shadows;
     for (GameObject* go : hidden) go->SetActive(true);
 }
 // The CPU column is the whole process's: the software renderer's threads' work per frame, which
 // a busy machine does not inflate the way it does the wall time.
-BENCHMARK(BM_MatchRender)->ArgsProduct({{1, 4}, {0}})->ArgNames({"msaa", "without"})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_MatchRender)->ArgsProduct({{1, 4}, {0}, {1}})->ArgNames({"msaa", "without", "keep"})->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->MeasureProcessCPUTime();
-// Where the time goes: the same frame without shadows, without the UI, without either.
-BENCHMARK(BM_MatchRender)->ArgsProduct({{4}, {1, 2, 3}})->ArgNames({"msaa", "without"})->Unit(benchmark::kMillisecond)
+// Where the time goes: the same frame without shadows, without the UI, without either, and
+// drawn whole every frame instead of over the kept scenery.
+BENCHMARK(BM_MatchRender)->ArgsProduct({{4}, {1, 2, 3}, {1}})->ArgNames({"msaa", "without", "keep"})->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_MatchRender)->ArgsProduct({{4}, {0}, {0}})->ArgNames({"msaa", "without", "keep"})->Unit(benchmark::kMillisecond)
     ->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_MatchFrame(benchmark::State& state) {

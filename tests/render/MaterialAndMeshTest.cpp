@@ -189,6 +189,35 @@ TEST(Mesh, OpenTopsCoverExactlyTheirShapeLessTheHole) {
     EXPECT_NEAR(CoverAt(*Mesh::Cylinder(2.0f, 1.0f, 32), 0.5f, 0).area, PolygonArea(2.0f, 32), 1e-3f);
 }
 
+// Round shapes have a coarse twin for when they are small on screen: the same size, fewer
+// triangles, and gone once the mesh is edited (it would no longer match what was drawn).
+TEST(Mesh, RoundShapesHaveACoarseTwinUntilEdited) {
+    const struct {
+        const char* what;
+        std::shared_ptr<Mesh> mesh;
+        bool twin;
+    } cases[] = {
+        {"sphere", Mesh::Sphere(0.5f, 24, 16), true},
+        {"capsule", Mesh::Capsule(0.3f, 1.5f, 20, 6), true},
+        {"cylinder", Mesh::Cylinder(0.5f, 0.2f, 32), true},
+        {"cone", Mesh::Cone(0.4f, 1.0f, 24), true},
+        {"rounded box", Mesh::RoundedBox({1, 0.5f, 0.7f}, 0.1f, 3), true},
+        {"sphere at its fewest", Mesh::Sphere(0.5f, 8, 6), false},
+        {"box", Mesh::Box({1, 2, 3}), false},
+    };
+    for (const auto& c : cases) {
+        Mesh* twin = c.mesh->coarse();
+        ASSERT_EQ(twin != nullptr, c.twin) << c.what;
+        if (!twin) continue;
+        EXPECT_LT(twin->indexCount(), c.mesh->indexCount()) << c.what;
+        const Vector3 a = c.mesh->bounds().size(), b = twin->bounds().size();
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 0.06f * a[i] + 1e-4f) << c.what;
+        c.mesh->colors.assign(c.mesh->vertices.size(), Color32(10, 200, 30, 255));
+        c.mesh->MarkChanged();
+        EXPECT_EQ(c.mesh->coarse(), nullptr) << c.what << ": edited";
+    }
+}
+
 TEST(Mesh, CombineKeepsOrMergesSubmeshesAndFixesMirroredWinding) {
     auto box = Mesh::Box();
     Matrix4x4 left = Matrix4x4::Translate({-2, 0, 0});

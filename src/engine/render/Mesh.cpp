@@ -49,6 +49,9 @@ int Mesh::indexCount() const {
 
 void Mesh::MarkChanged() {
     dirty_ = true;
+    // An edited shape is no longer the generator's: its coarse twin would not match it.
+    coarseMaker_ = nullptr;
+    coarse_.reset();
     stamp_ = NewStamp();
     if (vertices.empty()) {
         bounds_ = {};

@@ -66,7 +66,10 @@ constexpr int kCoarseBelowPixels = 32;
 
 Mesh* SmallOrFull(Mesh* mesh, int pixels) {
     Mesh* c = pixels < kCoarseBelowPixels ? mesh->coarse() : nullptr;
-    return c ? c : mesh;
+    if (!c) return mesh;
+    // A few pixels across, the coarse twin's own twin.
+    Mesh* cc = pixels < kCoarseBelowPixels / 2 ? c->coarse() : nullptr;
+    return cc ? cc : c;
 }
 
 RectInt Intersect(const RectInt& a, const RectInt& b) {
@@ -532,7 +535,8 @@ struct RenderServer::Impl {
         std::vector<Light*> extras;
         ShadowPlan plan;
         int shadowMode = 0;
-        std::vector<RectInt> pieces;  // the view less what the overlays paint over opaquely
+        std::vector<RectInt> solid;   // what the overlays paint over opaquely, worth drawing around
+        std::vector<RectInt> pieces;  // the view less that
         const ScreenCovers* covers = nullptr;
     };
 
@@ -621,8 +625,12 @@ struct RenderServer::Impl {
         stats->sceneryItems += static_cast<int>(scenery.size());
         const gl::CopyEnd from{sceneryPicture.fbo, sceneryPicture.color, sceneryPicture.depth, false};
         const bool partly = use == SceneryUse::Reuse && screenHolds == sceneryKey;
-        for (const RectInt& r : partly ? MergeRects(screenDirty) : std::vector<RectInt>{v.whole})
-            for (const RectInt& piece : v.pieces) gl::CopyColorAndDepth(from, ScreenEnd(), Intersect(r, piece));
+        // Each copy waits on the renderer's threads and walks every sample: as few as will do.
+        if (!partly)
+            for (const RectInt& piece : v.pieces) gl::CopyColorAndDepth(from, ScreenEnd(), piece);
+        else
+            for (const RectInt& r : MergeRects(screenDirty))
+                for (const RectInt& part : UncoveredRects(Intersect(r, v.whole), v.solid)) gl::CopyColorAndDepth(from, ScreenEnd(), part);
         screenHolds = sceneryKey;
         screenDirty.clear();
         // This frame's shadow map: the scenery's and what moves.
@@ -738,8 +746,8 @@ struct RenderServer::Impl {
         v.vp = cam.projectionMatrix() * v.view;
         v.camPos = cam.transform()->position();
         Gather(v);
-        v.pieces = {v.whole};
-        if (covers && !covers->opaque.empty()) v.pieces = UncoveredRects(v.whole, UsefulCovers(v.whole, covers->opaque, 0.01f, 16));
+        if (covers) v.solid = UsefulCovers(v.whole, covers->opaque, 0.01f, 16);
+        v.pieces = v.solid.empty() ? std::vector<RectInt>{v.whole} : UncoveredRects(v.whole, v.solid);
         stats->pieces += static_cast<int>(v.pieces.size());
 
         // Scenery is kept for the first screen camera that paints its whole view.
