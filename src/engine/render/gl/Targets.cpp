@@ -13,6 +13,14 @@ bool HaveImageCopy() {
     static const bool have = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
     return have;
 }
+
+void BlitRect(unsigned int from, unsigned int to, RectInt r, GLbitfield buffers) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(r.x, r.y, r.x + r.width, r.y + r.height, r.x, r.y, r.x + r.width, r.y + r.height, buffers, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, to);
+}
 }  // namespace
 
 void DepthMap::Ensure(int s) {
@@ -85,12 +93,7 @@ void CopyColorAndDepth(const CopyEnd& from, const CopyEnd& to, RectInt r) {
                            r.height, 1);
         return;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(r.x, r.y, r.x + r.width, r.y + r.height, r.x, r.y, r.x + r.width, r.y + r.height,
-                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
+    BlitRect(from.fbo, to.fbo, r, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void CopyDepthMap(const DepthMap& from, const DepthMap& to, RectInt r) {
@@ -100,11 +103,7 @@ void CopyDepthMap(const DepthMap& from, const DepthMap& to, RectInt r) {
                            r.height, 1);
         return;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(r.x, r.y, r.x + r.width, r.y + r.height, r.x, r.y, r.x + r.width, r.y + r.height, GL_DEPTH_BUFFER_BIT,
-                      GL_NEAREST);
+    BlitRect(from.fbo, to.fbo, r, GL_DEPTH_BUFFER_BIT);
 }
 
 }  // namespace engine::gl
