@@ -861,6 +861,7 @@ struct RenderServer::Impl {
 RenderServer::RenderServer(WindowMode mode) : impl_(std::make_unique<Impl>()), mode_(mode) {
     impl_->stats = &stats_;
     msaaSamples_ = mode == WindowMode::Windowed ? 4 : 1;
+    keepScenery_ = gl::SoftwareRenderer();
     if (gl::Available() && !impl_->Init()) Debug::LogError("RenderServer: built-in shaders failed; nothing will be drawn");
 }
 

@@ -79,8 +79,10 @@ public:
     void setMsaaSamples(int samples);
     int msaaSamples() const { return msaaSamples_; }
     const RenderStats& stats() const { return stats_; }
-    // Whether the first screen camera keeps its scenery drawn between frames (on by default);
-    // off, every frame is drawn whole. The pictures are the same either way.
+    // Whether the first screen camera keeps its scenery drawn between frames (by default on a
+    // software renderer, where every shaded pixel costs CPU time; a graphics card draws the
+    // scenery faster than it copies it back); off, every frame is drawn whole. The pictures
+    // are the same either way.
     void setKeepScenery(bool keep);
     bool keepScenery() const { return keepScenery_; }
     WindowMode mode() const { return mode_; }

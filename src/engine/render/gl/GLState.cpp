@@ -52,6 +52,16 @@ void Viewport(int x, int y, int w, int h) {
     if (Available()) glViewport(x, y, w, h);
 }
 
+bool SoftwareRenderer() {
+    if (!Available()) return false;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string r(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+        if (r.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 void Clear(Color c, bool color, bool depth) {
     if (!Available()) return;
     GLbitfield bits = 0;

@@ -17,6 +17,8 @@ void BindTexture(int unit, unsigned int textureId);
 void BindFramebuffer(unsigned int framebufferId);
 void Viewport(int x, int y, int w, int h);
 void Clear(Color c, bool color = true, bool depth = true);
+// True when the context draws on the CPU (Mesa's llvmpipe or softpipe, and the like).
+bool SoftwareRenderer();
 // Logs pending GL errors with where; returns true when there was none.
 bool CheckErrors(const char* where);
 
