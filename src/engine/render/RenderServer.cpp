@@ -142,6 +142,10 @@ struct RenderServer::Impl {
     // these rectangles (texels for the map), drawn over since; 0: anything.
     std::uint64_t screenHolds = 0, shadowHolds = 0;
     std::vector<RectInt> screenDirty, shadowDirty;
+    // This frame changed the multisampled screen only inside these rectangles.
+    bool resolvePartly = false;
+    bool screenDrawnElsewhere = false;  // this frame, by a camera not keeping scenery
+    std::vector<RectInt> resolveRects;
     bool keepScenery = true;
 
     struct Pass {
@@ -554,7 +558,10 @@ struct RenderServer::Impl {
     // Everything, each open piece getting every item that reaches it, opaque then transparent,
     // so every pixel sees the same sequence of draws as without covers.
     void DrawWhole(View& v) {
-        if (v.target == drawFbo()) screenHolds = 0;
+        if (v.target == drawFbo()) {
+            screenHolds = 0;
+            screenDrawnElsewhere = true;
+        }
         if (v.shadowMode) {
             DrawShadowMap(shadow, v.plan, v.plan.casters, true);
             shadowHolds = 0;
@@ -623,17 +630,8 @@ struct RenderServer::Impl {
     void DrawOverScenery(View& v, SceneryUse use, std::vector<Item>& scenery, std::vector<Item>& moving,
                          const std::vector<Renderer*>& movingCasters) {
         stats->sceneryItems += static_cast<int>(scenery.size());
-        const gl::CopyEnd from{sceneryPicture.fbo, sceneryPicture.color, sceneryPicture.depth, false};
-        const bool partly = use == SceneryUse::Reuse && screenHolds == sceneryKey;
-        // Each copy waits on the renderer's threads and walks every sample: as few as will do.
-        if (!partly)
-            for (const RectInt& piece : v.pieces) gl::CopyColorAndDepth(from, ScreenEnd(), piece);
-        else
-            for (const RectInt& r : MergeRects(screenDirty))
-                for (const RectInt& part : UncoveredRects(Intersect(r, v.whole), v.solid)) gl::CopyColorAndDepth(from, ScreenEnd(), part);
-        screenHolds = sceneryKey;
-        screenDirty.clear();
-        // This frame's shadow map: the scenery's and what moves.
+        // This frame's shadow map first, the scenery's and what moves: the renderer's threads
+        // fill it while this one copies the picture back.
         if (v.shadowMode) {
             shadow.Ensure(v.plan.res);
             if (use == SceneryUse::Reuse && shadowHolds == sceneryKey)
@@ -644,7 +642,20 @@ struct RenderServer::Impl {
             shadowDirty.clear();
             DrawShadowMap(shadow, v.plan, movingCasters, false);
             for (Renderer* r : movingCasters) shadowDirty.push_back(TexelsOf(r->bounds(), v.plan));
+            glFlush();
         }
+        // Only what was drawn over since the picture was last copied in is copied again; each
+        // copy walks every sample, so as few as will do.
+        const gl::CopyEnd from{sceneryPicture.fbo, sceneryPicture.color, sceneryPicture.depth, false};
+        const bool partly = use == SceneryUse::Reuse && screenHolds == sceneryKey;
+        const std::vector<RectInt> restored = partly ? MergeRects(screenDirty) : std::vector<RectInt>{};
+        if (!partly)
+            for (const RectInt& piece : v.pieces) gl::CopyColorAndDepth(from, ScreenEnd(), piece);
+        else
+            for (const RectInt& r : restored)
+                for (const RectInt& part : UncoveredRects(Intersect(r, v.whole), v.solid)) gl::CopyColorAndDepth(from, ScreenEnd(), part);
+        screenHolds = sceneryKey;
+        screenDirty.clear();
         BeginDrawing(v, v.target, shadow.texture);
         // What moves is drawn once over the whole view: a piece each would shade its vertices
         // again for every piece it reaches, and the few pixels under the covers cost less.
@@ -657,6 +668,10 @@ struct RenderServer::Impl {
         TransparentState();
         glScissor(v.whole.x, v.whole.y, v.whole.width, v.whole.height);
         DrawItems(transparent, v.shadowMode, v.whole);
+        // The rest of the screen is as it was when last resolved.
+        resolvePartly = partly;
+        resolveRects = restored;
+        resolveRects.insert(resolveRects.end(), screenDirty.begin(), screenDirty.end());
     }
 
     // The scenery again wherever a moving caster's shadow may reach it: at the same depth it
@@ -951,6 +966,8 @@ void RenderServer::RenderFrame() {
     }
     im.watch.Update(Renderer::all());
     im.sceneryClaimed = false;
+    im.resolvePartly = false;
+    im.screenDrawnElsewhere = false;
     im.keepScenery = keepScenery_;
     covers_.opaque.clear();
     covers_.painted.clear();
@@ -969,7 +986,22 @@ void RenderServer::RenderFrame() {
     if (im.msFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, im.msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, im.fbo);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // Only what changed, when every draw into the screen told where it drew: the cameras
+        // after the one keeping its scenery redraw the whole screen, and any overlay pass but
+        // the one that reports its painting through the cover source could draw anywhere.
+        if (im.resolvePartly && !im.screenDrawnElsewhere && im.passes.size() <= 1 && coverSource_) {
+            glEnable(GL_SCISSOR_TEST);
+            for (const RectInt& r : MergeRects(im.resolveRects)) {
+                const RectInt c = Intersect(r, {0, 0, w, h});
+                if (c.width <= 0 || c.height <= 0) continue;
+                glScissor(c.x, c.y, c.width, c.height);
+                glBlitFramebuffer(c.x, c.y, c.x + c.width, c.y + c.height, c.x, c.y, c.x + c.width, c.y + c.height,
+                                  GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            }
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
     }
     if (mode_ == WindowMode::Windowed) {
         int dw = Window::drawableWidth(), dh = Window::drawableHeight();
