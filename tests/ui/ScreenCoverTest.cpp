@@ -1,4 +1,6 @@
 // Which UI graphics the 3D may skip under: solid, fully opaque, upright ones.
+#include <cmath>
+
 #include "UiFixture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -48,6 +50,17 @@ TEST_F(ScreenCoverTest, OpaqueUprightSolidsCoverTheirInside) {
             EXPECT_EQ(list.covers[i].width, c.want[i].width) << c.what;
             EXPECT_EQ(list.covers[i].height, c.want[i].height) << c.what;
         }
+        // Whatever it covers, where it paints is reported: the kept 3D under it is copied back
+        // and resolved there. A 400 x 200 box turned by the case's angle, with a pixel to spare.
+        const float a = c.angle * 3.14159265f / 180.0f;
+        const float hw = 200 * std::fabs(std::cos(a)) + 100 * std::fabs(std::sin(a));
+        const float hh = 200 * std::fabs(std::sin(a)) + 100 * std::fabs(std::cos(a));
+        ASSERT_EQ(list.painted.size(), 1u) << c.what;
+        const RectInt& p = list.painted[0];
+        EXPECT_LE(p.x, 960 - hw) << c.what;
+        EXPECT_LE(p.y, 540 - hh) << c.what;
+        EXPECT_GE(p.x + p.width, 960 + hw) << c.what;
+        EXPECT_GE(p.y + p.height, 540 + hh) << c.what;
         GameObject::Destroy(rt->gameObject());
         Frame();
     }

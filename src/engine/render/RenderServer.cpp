@@ -129,7 +129,7 @@ struct RenderServer::Impl {
     gl::DepthMap shadow;
     CasterBatch casterBatch;
     PartBatch partBatch;
-    std::vector<std::uint64_t> batchKeys;  // per item of the list being drawn
+    std::vector<char> batched;  // per item of the list being drawn: already in a batch
 
     // The first screen camera's scenery, its shadow map and what it was drawn for.
     gl::Picture sceneryPicture;
@@ -164,6 +164,7 @@ struct RenderServer::Impl {
         Matrix4x4 model;
         float dist;
         RectInt screen;  // pixels it may touch
+        std::uint64_t batch = 0;  // what it may share a draw with (see BatchKey); 0 draws alone
     };
     std::vector<Item> opaque, transparent;
 
@@ -409,8 +410,12 @@ struct RenderServer::Impl {
     enum class SceneryUse { None, Draw, Reuse };
 
     // Everything a kept scenery picture depends on besides the scenery itself.
-    std::uint64_t ViewKey(const Camera& cam, const Matrix4x4& vp, const Matrix4x4& view, const RectInt& rect, unsigned target,
-                          const Light* light, const std::vector<Light*>& extras, int shadowMode, const ShadowPlan& plan) const {
+    struct View;
+    std::uint64_t ViewKey(const View& v) const {
+        const Camera& cam = *v.cam;
+        const Light* light = v.light;
+        const ShadowPlan& plan = v.plan;
+        const RectInt& rect = v.whole;
         KeyHash k;
         auto matrix = [&](const Matrix4x4& m) {
             for (int r = 0; r < 4; ++r)
@@ -418,10 +423,10 @@ struct RenderServer::Impl {
         };
         auto color = [&](Color c) { k << c.r << c.g << c.b << c.a; };
         auto vec = [&](Vector3 v) { k << v.x << v.y << v.z; };
-        matrix(vp);
-        matrix(view);
-        vec(cam.transform()->position());
-        k << rect.x << rect.y << rect.width << rect.height << target << width << height << samples << cam.clearFlags;
+        matrix(v.vp);
+        matrix(v.view);
+        vec(v.camPos);
+        k << rect.x << rect.y << rect.width << rect.height << v.target << width << height << samples << cam.clearFlags;
         color(cam.backgroundColor);
         color(RenderSettings::skyTopColor);
         color(RenderSettings::skyHorizonColor);
@@ -431,35 +436,37 @@ struct RenderServer::Impl {
         k << RenderSettings::ambientIntensity << RenderSettings::fog << RenderSettings::fogStartDistance
           << RenderSettings::fogEndDistance;
         color(RenderSettings::fogColor);
-        for (const Light* l : extras) {
+        for (const Light* l : v.extras) {
             vec(l->transform()->forward());
             color(l->color);
             k << l->intensity;
         }
-        k << extras.size() << shadowMode << (light != nullptr);
+        k << v.extras.size() << v.shadowMode << (light != nullptr);
         if (light) {
             vec(light->transform()->forward());
             color(light->color);
             k << light->intensity << light->shadowStrength << light->shadowBias << light->shadowNormalBias;
         }
-        if (shadowMode) {
+        if (v.shadowMode) {
             matrix(plan.lightVP);
             k << plan.res << plan.texel;
         }
         return k.value();
     }
 
-    void SetFrameUniforms(const Matrix4x4& vp, const Matrix4x4& view, Vector3 camPos, const Light* light,
-                          const std::vector<Light*>& extras, int shadowMode, const ShadowPlan& plan) {
+    void SetFrameUniforms(const View& v) {
+        const Light* light = v.light;
+        const std::vector<Light*>& extras = v.extras;
+        const ShadowPlan& plan = v.plan;
         Vector3 lightDir = light ? -light->transform()->forward() : Vector3{0.3f, 0.8f, -0.5f}.normalized();
         Vector3 lightCol = light ? Rgb(light->color, light->intensity) : Vector3{0, 0, 0};
         for (gl::ShaderProgram* p : {&toon, &unlit}) {
             p->Use();
-            p->SetMatrix("uViewProj", vp);
-            p->SetMatrix("uView", view);
+            p->SetMatrix("uViewProj", v.vp);
+            p->SetMatrix("uView", v.view);
             p->SetInt("_MainTex", 0);
             if (p != &toon) continue;
-            p->SetVec3("uCameraPos", camPos);
+            p->SetVec3("uCameraPos", v.camPos);
             p->SetVec3("uLightDir", lightDir);
             p->SetVec3("uLightColor", lightCol);
             int ne = static_cast<int>(extras.size());
@@ -476,7 +483,7 @@ struct RenderServer::Impl {
             p->SetVec3("uFogColor", Rgb(RenderSettings::fogColor));
             p->SetVec2("uFogRange", {RenderSettings::fogStartDistance, RenderSettings::fogEndDistance});
             p->SetInt("uShadowMap", 1);
-            p->SetInt("uShadowMode", shadowMode);
+            p->SetInt("uShadowMode", v.shadowMode);
             p->SetMatrix("uShadowVP", plan.lightVP);
             p->SetFloat("uShadowStrength", light ? Mathf::Clamp01(light->shadowStrength) : 0.0f);
             p->SetFloat("uShadowBias", light ? light->shadowBias * 0.01f : 0.0f);
@@ -550,7 +557,7 @@ struct RenderServer::Impl {
         glViewport(v.whole.x, v.whole.y, v.whole.width, v.whole.height);
         glEnable(GL_SCISSOR_TEST);
         glScissor(v.whole.x, v.whole.y, v.whole.width, v.whole.height);
-        SetFrameUniforms(v.vp, v.view, v.camPos, v.light, v.extras, v.shadowMode, v.plan);
+        SetFrameUniforms(v);
         Texture2D::white();  // made before the shadow map is bound, as creation binds textures
         gl::BindTexture(1, v.shadowMode ? shadowTexture : 0);
     }
@@ -582,7 +589,7 @@ struct RenderServer::Impl {
     SceneryUse SplitScenery(const View& v, std::vector<Item>& scenery, std::vector<Item>& moving,
                             std::vector<Renderer*>& sceneryCasters, std::vector<Renderer*>& movingCasters) {
         KeyHash k;
-        k << ViewKey(*v.cam, v.vp, v.view, v.whole, v.target, v.light, v.extras, v.shadowMode, v.plan);
+        k << ViewKey(v);
         // A renderer with anything transparent is drawn every frame: it blends over what moves.
         auto allOpaque = [](const Renderer& r) {
             for (const auto& m : r.sharedMaterials())
@@ -624,9 +631,7 @@ struct RenderServer::Impl {
         DrawItems(scenery, v.shadowMode, v.whole);
     }
 
-    // The kept picture, then what moves over it. Copies first: the software renderer finishes
-    // what uses a buffer before copying it, and the copies need nothing drawn this frame. Only
-    // what was drawn over since the picture was last copied in is copied again.
+    // The kept picture, then what moves over it.
     void DrawOverScenery(View& v, SceneryUse use, std::vector<Item>& scenery, std::vector<Item>& moving,
                          const std::vector<Renderer*>& movingCasters) {
         stats->sceneryItems += static_cast<int>(scenery.size());
@@ -678,11 +683,13 @@ struct RenderServer::Impl {
     // passes the depth test and takes this frame's shadows.
     void Reshade(View& v, const std::vector<Item>& scenery, const std::vector<Renderer*>& movingCasters) {
         std::vector<Item> receivers;
+        std::vector<Bounds> boxes;
         float floorY = 1e30f;
         for (const Item& it : scenery)
             if (it.r->receiveShadows) {
                 receivers.push_back(it);
-                floorY = std::min(floorY, it.mesh->bounds().Transformed(it.model).min().y);
+                boxes.push_back(it.mesh->bounds().Transformed(it.model));
+                floorY = std::min(floorY, boxes.back().min().y);
             }
         if (receivers.empty()) return;
         const float pad = 4.0f * v.plan.texel + 1.5f * NormalOffset(v.light, v.plan);
@@ -691,8 +698,8 @@ struct RenderServer::Impl {
         std::vector<Item> near;
         for (const Bounds& sweep : MergeOverlapping(std::move(sweeps))) {
             near.clear();
-            for (const Item& it : receivers)
-                if (BoxesOverlap(it.mesh->bounds().Transformed(it.model), sweep)) near.push_back(it);
+            for (std::size_t i = 0; i < receivers.size(); ++i)
+                if (BoxesOverlap(boxes[i], sweep)) near.push_back(receivers[i]);
             if (near.empty()) continue;
             const RectInt reach = Intersect(ScreenRectOf(v.vp, sweep, v.whole), v.whole);
             if (reach.width <= 0 || reach.height <= 0) continue;
@@ -723,6 +730,7 @@ struct RenderServer::Impl {
             for (int i = 0; i < static_cast<int>(mats.size()); ++i) {
                 if (!mats[i]) continue;
                 Item it{r, mesh, mats[i].get(), std::min(i, std::max(0, mesh->subMeshCount() - 1)), model, dist, screen};
+                it.batch = BatchKey(it);
                 (mats[i]->transparent() ? transparent : opaque).push_back(it);
             }
         }
@@ -817,24 +825,21 @@ struct RenderServer::Impl {
         Mesh* lastMesh = nullptr;
         // A batch is drawn at its first part's place in the order (only ties of depth could
         // tell), the parts that draw alone at theirs.
-        constexpr std::uint64_t kInBatch = 2;  // keys are odd
-        batchKeys.assign(items.size(), 0);
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (Overlap(items[i].screen, piece)) batchKeys[i] = BatchKey(items[i]);
+        batched.assign(items.size(), 0);
         for (std::size_t i = 0; i < items.size(); ++i) {
             Item& it = items[i];
-            if (!Overlap(it.screen, piece) || batchKeys[i] == kInBatch) continue;
+            if (!Overlap(it.screen, piece) || batched[i]) continue;
             gl::ShaderProgram* p = ProgramFor(it);
             if (p != current) {
                 p->Use();
                 current = p;
                 lastMat = nullptr;
             }
-            if (const std::uint64_t key = batchKeys[i]) {
+            if (it.batch) {
                 for (std::size_t j = i; j < items.size(); ++j)
-                    if (batchKeys[j] == key) {
+                    if (items[j].batch == it.batch && !batched[j] && Overlap(items[j].screen, piece)) {
                         partBatch.Add(*items[j].mesh, items[j].submesh, items[j].model, items[j].mat->color());
-                        batchKeys[j] = kInBatch;
+                        batched[j] = 1;
                     }
                 ApplyMaterial(*p, *it.mat);
                 p->SetColor("_Color", Color::white());
